@@ -13,12 +13,19 @@ struct Iface {
 struct Both : engine::Object, Iface {};
 struct Plain : Iface {};
 
+// Kept out of line: with the delete inlined next to the handle's read, the compiler flags the
+// (never dereferenced) stale pointer value.
+template <class T>
+[[gnu::noinline]] void Kill(std::unique_ptr<T>& p) {
+  p.reset();
+}
+
 TEST(Ref, ReadsEmptyOnceTargetIsDestroyed) {
   auto t = std::make_unique<Thing>();
   engine::Ref<Thing> r(t.get());
   EXPECT_TRUE(r);
   EXPECT_EQ(r.Get(), t.get());
-  t.reset();
+  Kill(t);
   EXPECT_FALSE(r);
   EXPECT_EQ(r.Get(), nullptr);
   EXPECT_TRUE(r == nullptr);
@@ -28,7 +35,7 @@ TEST(Ref, ThroughAnInterfaceFollowsTheObjectsLife) {
   auto b = std::make_unique<Both>();
   engine::Ref<Iface> r(static_cast<Iface*>(b.get()));
   EXPECT_TRUE(r);
-  b.reset();
+  Kill(b);
   EXPECT_FALSE(r);
 
   Plain p;

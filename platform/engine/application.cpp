@@ -1,0 +1,241 @@
+#include "platform/engine/application.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+struct AppState {
+  std::string productName = "Zindle";
+  std::string companyName = "Zindle";
+  std::string version = "0.1.0";
+  std::string identifier = "com.zindle.football";
+  RuntimePlatform platform = RuntimePlatform::Android;
+  std::string explicitDataPath;
+  std::string chosenDataPath;
+  bool isPlaying = true;
+  bool runInBackground = false;
+  int targetFrameRate = -1;
+  bool quitRequested = false;
+  std::function<void()> quitHandler;
+};
+
+std::mutex& Lock() {
+  static std::mutex m;
+  return m;
+}
+
+AppState& State() {
+  static AppState s;
+  return s;
+}
+
+// A product name becomes one folder name: nothing in it may climb out of the parent or split it.
+std::string CleanForPath(const std::string& name) {
+  std::string out = name;
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+        c == '>' || c == '|') {
+      c = '_';
+    }
+  }
+  if (out == "." || out == "..") out.assign(out.size(), '_');
+  return out;
+}
+
+std::string HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return home;
+  std::vector<char> buffer(16384);
+  passwd pw{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr && *found->pw_dir != '\0') {
+    return found->pw_dir;
+  }
+  throw std::runtime_error(
+      "[Application] persistentDataPath - no home directory (HOME is unset) and no data directory "
+      "was given");
+}
+
+std::filesystem::path DefaultDataPath(const std::string& product) {
+  std::filesystem::path base;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // Relative values are invalid by the base-directory convention and are ignored.
+  if (xdg != nullptr && *xdg == '/') {
+    base = xdg;
+  } else {
+    base = std::filesystem::path(HomeDirectory()) / ".local" / "share";
+  }
+  const std::string folder = CleanForPath(product);
+  return folder.empty() ? base : base / folder;
+}
+
+std::string Normalised(const std::filesystem::path& p) {
+  auto n = std::filesystem::absolute(p).lexically_normal();
+  std::string s = n.string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+// mkdir -p, with the folders it makes readable by the owner only: saves and the device
+// identifier live here.
+void EnsureDirectory(const std::string& dir) {
+  std::filesystem::path built;
+  for (const auto& part : std::filesystem::path(dir)) {
+    built /= part;
+    if (::mkdir(built.c_str(), 0700) == 0) continue;
+    const int err = errno;
+    struct stat st {};
+    if (err == EEXIST && ::stat(built.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    throw std::system_error(err == EEXIST ? ENOTDIR : err, std::generic_category(),
+                            "[Application] persistentDataPath - cannot create the data directory '" + dir +
+                                "' (at '" + built.string() + "')");
+  }
+}
+
+}  // namespace
+
+std::string Application::productName() {
+  std::lock_guard lock(Lock());
+  return State().productName;
+}
+
+void Application::SetProductName(std::string name) {
+  std::lock_guard lock(Lock());
+  State().productName = std::move(name);
+}
+
+std::string Application::companyName() {
+  std::lock_guard lock(Lock());
+  return State().companyName;
+}
+
+void Application::SetCompanyName(std::string name) {
+  std::lock_guard lock(Lock());
+  State().companyName = std::move(name);
+}
+
+std::string Application::version() {
+  std::lock_guard lock(Lock());
+  return State().version;
+}
+
+void Application::SetVersion(std::string version) {
+  std::lock_guard lock(Lock());
+  State().version = std::move(version);
+}
+
+std::string Application::identifier() {
+  std::lock_guard lock(Lock());
+  return State().identifier;
+}
+
+void Application::SetIdentifier(std::string identifier) {
+  std::lock_guard lock(Lock());
+  State().identifier = std::move(identifier);
+}
+
+RuntimePlatform Application::platform() {
+  std::lock_guard lock(Lock());
+  return State().platform;
+}
+
+void Application::SetPlatform(RuntimePlatform platform) {
+  std::lock_guard lock(Lock());
+  State().platform = platform;
+}
+
+std::string Application::persistentDataPath() {
+  std::lock_guard lock(Lock());
+  auto& s = State();
+  if (s.chosenDataPath.empty()) {
+    s.chosenDataPath = s.explicitDataPath.empty() ? Normalised(DefaultDataPath(s.productName))
+                                                  : Normalised(s.explicitDataPath);
+  }
+  // Made again when something removed it since the last call.
+  EnsureDirectory(s.chosenDataPath);
+  return s.chosenDataPath;
+}
+
+void Application::SetPersistentDataPath(std::string dir) {
+  std::lock_guard lock(Lock());
+  auto& s = State();
+  // Resolved against the working directory now, so a later change of it moves nothing.
+  s.explicitDataPath = dir.empty() ? std::string() : Normalised(dir);
+  s.chosenDataPath.clear();
+}
+
+bool Application::isPlaying() {
+  std::lock_guard lock(Lock());
+  return State().isPlaying;
+}
+
+void Application::SetIsPlaying(bool playing) {
+  std::lock_guard lock(Lock());
+  State().isPlaying = playing;
+}
+
+bool Application::runInBackground() {
+  std::lock_guard lock(Lock());
+  return State().runInBackground;
+}
+
+void Application::SetRunInBackground(bool run) {
+  std::lock_guard lock(Lock());
+  State().runInBackground = run;
+}
+
+int Application::targetFrameRate() {
+  std::lock_guard lock(Lock());
+  return State().targetFrameRate;
+}
+
+void Application::SetTargetFrameRate(int fps) {
+  std::lock_guard lock(Lock());
+  State().targetFrameRate = fps;
+}
+
+void Application::Quit() {
+  std::function<void()> handler;
+  {
+    std::lock_guard lock(Lock());
+    auto& s = State();
+    if (s.quitRequested) return;
+    s.quitRequested = true;
+    handler = s.quitHandler;
+  }
+  if (handler) handler();
+}
+
+bool Application::IsQuitRequested() {
+  std::lock_guard lock(Lock());
+  return State().quitRequested;
+}
+
+// The replaced handler (and whatever it captured) is destroyed after the lock is released.
+void Application::SetQuitHandler(std::function<void()> handler) {
+  std::lock_guard lock(Lock());
+  std::swap(State().quitHandler, handler);
+}
+
+void Application::Reset() {
+  AppState fresh;
+  std::lock_guard lock(Lock());
+  std::swap(State(), fresh);
+}
+
+}  // namespace engine

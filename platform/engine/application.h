@@ -1,0 +1,75 @@
+#pragma once
+// What the game knows about the application it runs as: names, version, platform, the data
+// directory, the frame-rate target and the quit request. Process-wide; safe from any thread.
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// The platforms the game tells apart. The game ships as an Android build, so that is what the
+// application reports unless a test or tool says otherwise; the data directory does not depend on
+// it (it is always chosen as persistentDataPath() says).
+enum class RuntimePlatform {
+  Android,
+  IPhonePlayer,
+  LinuxPlayer,
+  LinuxEditor,
+  OSXPlayer,
+  OSXEditor,
+  WindowsPlayer,
+  WindowsEditor,
+};
+
+class Application {
+ public:
+  // Defaults: product "Zindle", company "Zindle", version "0.1.0" (the build's version),
+  // identifier "com.zindle.football" (the store package name), platform Android.
+  static std::string productName();
+  static void SetProductName(std::string name);
+  static std::string companyName();
+  static void SetCompanyName(std::string name);
+  static std::string version();
+  static void SetVersion(std::string version);
+  static std::string identifier();
+  static void SetIdentifier(std::string identifier);
+  static RuntimePlatform platform();
+  static void SetPlatform(RuntimePlatform platform);
+
+  // The directory the game keeps its files in, created (owner-only) when missing on every call.
+  // Chosen once, then kept until SetPersistentDataPath or Reset:
+  //   the directory given to SetPersistentDataPath (the app's --data DIR), made absolute;
+  //   else $XDG_DATA_HOME/<product> when XDG_DATA_HOME is an absolute path;
+  //   else $HOME/.local/share/<product> (the account's home when HOME is unset).
+  // Characters a file name cannot hold are replaced by "_" in the product part. Throws
+  // std::runtime_error naming the directory when it cannot be made or is not a directory.
+  static std::string persistentDataPath();
+  // An empty path returns to the default choice.
+  static void SetPersistentDataPath(std::string dir);
+
+  // True for the whole life of a player build; the engine's player may clear it while tearing
+  // down.
+  static bool isPlaying();
+  static void SetIsPlaying(bool playing);
+
+  // Whether the game keeps running while it is not in front.
+  static bool runInBackground();
+  static void SetRunInBackground(bool run);
+
+  // The frame rate the game asks for; -1 (the default) means the platform's own choice.
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int fps);
+
+  // Asks the application to quit. The first request raises the quit flag and calls the quit
+  // handler (the engine's player sets one to end its run loop); later requests change nothing.
+  static void Quit();
+  static bool IsQuitRequested();
+  // The handler is called outside the application's lock, so it may read the application.
+  static void SetQuitHandler(std::function<void()> handler);
+
+  // Back to the defaults: names, version, platform, no chosen data directory, playing, no quit
+  // request and no handler. For tests and for a fresh start between runs.
+  static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "platform/engine/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+namespace engine::files {
+
+namespace {
+
+// Only for unique temporary names; it never needs resetting.
+std::atomic<unsigned long long> g_temp_counter{0};
+
+[[noreturn]] void Fail(int err, const char* op, const std::filesystem::path& path, const char* step) {
+  throw std::system_error(err, std::generic_category(),
+                          std::string("[files] ") + op + "('" + path.string() + "') - " + step);
+}
+
+// Closes on every path out, so a throw in the middle leaks no descriptor.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Close reports errors (a delayed write failure on some file systems), so it is checked.
+  int Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd);
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAllTo(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  auto dir = path.parent_path();
+  return dir.empty() ? std::filesystem::path(".") : dir;
+}
+
+// Makes the rename itself durable. The new content is already in place when this runs, so a
+// failure here does not undo the write; it is reported but not thrown.
+void SyncFolder(const std::filesystem::path& path) {
+  const auto dir = FolderOf(path);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  Fd guard(fd);
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    // Some file systems cannot sync a folder at all; that is not worth a warning.
+    if (errno != EINVAL && errno != EROFS) {
+      std::fprintf(stderr, "[files] WriteAtomic('%s') - folder sync failed: %s\n", path.c_str(),
+                   std::generic_category().message(errno).c_str());
+    }
+    break;
+  }
+}
+
+}  // namespace
+
+void WriteAtomic(const std::filesystem::path& path, std::string_view bytes) {
+  const std::string temp = path.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(g_temp_counter.fetch_add(1));
+
+  const int raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (raw < 0) Fail(errno, "WriteAtomic", path, "cannot create the temporary file");
+  Fd fd(raw);
+
+  auto abandon = [&](int err, const char* step) {
+    if (fd.get() >= 0) fd.Close();
+    ::unlink(temp.c_str());
+    Fail(err, "WriteAtomic", path, step);
+  };
+
+  if (!WriteAllTo(fd.get(), bytes)) abandon(errno, "write failed");
+  while (::fsync(fd.get()) != 0) {
+    if (errno != EINTR) abandon(errno, "flush to disk failed");
+  }
+  if (fd.Close() != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    Fail(err, "WriteAtomic", path, "close failed");
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    Fail(err, "WriteAtomic", path, "cannot replace the file");
+  }
+  SyncFolder(path);
+}
+
+std::optional<std::string> ReadAll(const std::filesystem::path& path) {
+  const int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (raw < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    Fail(errno, "ReadAll", path, "cannot open");
+  }
+  Fd fd(raw);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) Fail(errno, "ReadAll", path, "cannot inspect");
+  if (S_ISDIR(st.st_mode)) Fail(EISDIR, "ReadAll", path, "cannot read");
+
+  std::string out;
+  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno, "ReadAll", path, "read failed");
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+void Copy(const std::filesystem::path& from, const std::filesystem::path& to) {
+  auto bytes = ReadAll(from);
+  if (!bytes) Fail(ENOENT, "Copy", from, "no file to copy");
+  WriteAtomic(to, *bytes);
+}
+
+bool Remove(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) == 0) return true;
+  if (errno == ENOENT) return false;
+  Fail(errno, "Remove", path, "cannot remove");
+}
+
+}  // namespace engine::files

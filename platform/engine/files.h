@@ -1,0 +1,34 @@
+#pragma once
+// Whole-file reads and crash-safe writes for everything the game keeps on disk (saves,
+// preferences, the device identifier). A write never leaves a half-written target behind: the
+// bytes go to a temporary file beside it, reach the disk, and only then replace the target.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::files {
+
+// Replaces the file at `path` with `bytes`, or leaves it exactly as it was. The temporary is made
+// in the target's folder (a rename across file systems would not be atomic) with a name unique to
+// this process and call, so several threads may write different targets at once. New files are
+// readable by the owner only. Throws std::system_error naming the path when any step fails; the
+// temporary is removed first.
+void WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// The whole content of the file, or nothing when no file is there. Any other failure (no access,
+// a folder in its place, an I/O error) throws std::system_error naming the path.
+std::optional<std::string> ReadAll(const std::filesystem::path& path);
+
+// True when something exists at `path`; false also when it cannot be checked.
+bool Exists(const std::filesystem::path& path);
+
+// Copies `from` over `to` with the same all-or-nothing guarantee as WriteAtomic. Throws when
+// `from` is missing or unreadable, or when `to` cannot be written.
+void Copy(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Removes the file. False when there was none; throws on any other failure (a folder is refused).
+bool Remove(const std::filesystem::path& path);
+
+}  // namespace engine::files

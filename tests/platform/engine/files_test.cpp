@@ -1,0 +1,257 @@
+#include "platform/engine/files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zindle-files-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Everything in the folder except the names given: leftovers of a write show up here.
+  std::vector<std::string> Others(const std::vector<std::string>& expected) const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      const auto name = e.path().filename().string();
+      bool known = false;
+      for (const auto& x : expected) known = known || x == name;
+      if (!known) out.push_back(name);
+    }
+    return out;
+  }
+
+  fs::path dir_;
+};
+
+std::string Pattern(std::size_t size, char seed) {
+  std::string s(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>(seed + static_cast<char>(i % 251));
+  return s;
+}
+
+// ---- WriteAtomic: content and leftovers
+
+struct ContentCase {
+  const char* name;
+  std::string bytes;
+};
+
+class WriteAtomicContent : public FilesTest, public ::testing::WithParamInterface<ContentCase> {};
+
+TEST_P(WriteAtomicContent, NewFileHoldsExactlyTheBytes) {
+  const auto target = dir_ / "save.dat";
+  engine::files::WriteAtomic(target, GetParam().bytes);
+  const auto back = engine::files::ReadAll(target);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(*back, GetParam().bytes);
+  EXPECT_TRUE(Others({"save.dat"}).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Payloads, WriteAtomicContent,
+                         ::testing::Values(ContentCase{"Empty", ""}, ContentCase{"Text", "{\"coins\":120}"},
+                                           ContentCase{"EmbeddedNul", std::string("a\0b\0\0c", 6)},
+                                           ContentCase{"LargerThanOneReadBuffer",
+                                                       Pattern(300 * 1024 + 7, 'x')}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FilesTest, WriteAtomicReplacesLongerContentWithoutLeavingItsTail) {
+  const auto target = dir_ / "appdata.dat";
+  engine::files::WriteAtomic(target, std::string(5000, 'L'));
+  engine::files::WriteAtomic(target, "short");
+  EXPECT_EQ(engine::files::ReadAll(target).value(), "short");
+  EXPECT_TRUE(Others({"appdata.dat"}).empty());
+}
+
+TEST_F(FilesTest, WriteAtomicMakesNewFilesPrivateToTheOwner) {
+  const auto target = dir_ / "device-id";
+  engine::files::WriteAtomic(target, "x");
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// ---- WriteAtomic: failures leave the old state and clean up
+
+TEST_F(FilesTest, WriteIntoAMissingFolderThrowsNamingThePath) {
+  const auto target = dir_ / "no-such-folder" / "save.dat";
+  try {
+    engine::files::WriteAtomic(target, "data");
+    FAIL() << "expected a throw";
+  } catch (const std::system_error& e) {
+    const std::string what = e.what();
+    EXPECT_EQ(what.rfind("[files] WriteAtomic(", 0), 0u) << what;
+    EXPECT_NE(what.find(target.string()), std::string::npos) << what;
+    EXPECT_EQ(e.code().value(), ENOENT);
+  }
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_TRUE(Others({}).empty());
+}
+
+TEST_F(FilesTest, WriteOverAFolderThrowsAndLeavesTheFolderAndNoTemporary) {
+  const auto target = dir_ / "quests.dat";
+  fs::create_directory(target);
+  fs::create_directory(target / "inside");
+  EXPECT_THROW(engine::files::WriteAtomic(target, "data"), std::system_error);
+  EXPECT_TRUE(fs::is_directory(target / "inside"));
+  EXPECT_TRUE(Others({"quests.dat"}).empty());
+}
+
+// A write that fails half-way (the file size limit stops it like a full disk would) must leave
+// the previous content untouched and remove its temporary.
+TEST_F(FilesTest, WriteFailingMidwayKeepsTheOldFileIntact) {
+  const auto target = dir_ / "appdata.dat";
+  engine::files::WriteAtomic(target, "old good save");
+
+  rlimit old_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old_limit;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool threw = false;
+  int code = 0;
+  try {
+    engine::files::WriteAtomic(target, std::string(64 * 1024, 'N'));
+  } catch (const std::system_error& e) {
+    threw = true;
+    code = e.code().value();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(code, EFBIG);
+  EXPECT_EQ(engine::files::ReadAll(target).value(), "old good save");
+  EXPECT_TRUE(Others({"appdata.dat"}).empty());
+}
+
+// ---- WriteAtomic from several threads
+
+TEST_F(FilesTest, ThreadsWritingDifferentTargetsEachGetTheirOwnContent) {
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 10;
+  std::vector<std::thread> threads;
+  std::vector<std::string> errors(kThreads);
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      try {
+        for (int r = 0; r < kRounds; ++r) {
+          engine::files::WriteAtomic(dir_ / ("s" + std::to_string(t) + ".dat"),
+                                     Pattern(2048, static_cast<char>('a' + t)) + std::to_string(r));
+        }
+      } catch (const std::exception& e) {
+        errors[t] = e.what();
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  std::vector<std::string> names;
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(errors[t], "");
+    const auto name = "s" + std::to_string(t) + ".dat";
+    names.push_back(name);
+    EXPECT_EQ(engine::files::ReadAll(dir_ / name).value(),
+              Pattern(2048, static_cast<char>('a' + t)) + std::to_string(kRounds - 1));
+  }
+  EXPECT_TRUE(Others(names).empty());
+}
+
+// Racing writers of one file must not collide on their temporaries, and the survivor is one
+// whole write, never a mix.
+TEST_F(FilesTest, ThreadsWritingOneTargetLeaveOneCompleteWrite) {
+  constexpr int kThreads = 8;
+  const auto target = dir_ / "shared.dat";
+  std::vector<std::thread> threads;
+  std::vector<std::string> errors(kThreads);
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      try {
+        for (int r = 0; r < 5; ++r)
+          engine::files::WriteAtomic(target, Pattern(8192, static_cast<char>('A' + t)));
+      } catch (const std::exception& e) {
+        errors[t] = e.what();
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  for (const auto& e : errors) EXPECT_EQ(e, "");
+  const auto content = engine::files::ReadAll(target).value();
+  bool whole = false;
+  for (int t = 0; t < kThreads; ++t) whole = whole || content == Pattern(8192, static_cast<char>('A' + t));
+  EXPECT_TRUE(whole);
+  EXPECT_TRUE(Others({"shared.dat"}).empty());
+}
+
+// ---- ReadAll, Exists, Copy, Remove
+
+TEST_F(FilesTest, ReadAllAnswersNothingForAMissingFileAndThrowsForAFolder) {
+  EXPECT_FALSE(engine::files::ReadAll(dir_ / "absent.dat").has_value());
+  fs::create_directory(dir_ / "folder");
+  try {
+    (void)engine::files::ReadAll(dir_ / "folder");
+    FAIL() << "expected a throw";
+  } catch (const std::system_error& e) {
+    EXPECT_NE(std::string(e.what()).find((dir_ / "folder").string()), std::string::npos);
+  }
+}
+
+TEST_F(FilesTest, ExistsSeesFilesAndFoldersOnly) {
+  engine::files::WriteAtomic(dir_ / "f", "1");
+  fs::create_directory(dir_ / "d");
+  EXPECT_TRUE(engine::files::Exists(dir_ / "f"));
+  EXPECT_TRUE(engine::files::Exists(dir_ / "d"));
+  EXPECT_FALSE(engine::files::Exists(dir_ / "none"));
+  EXPECT_FALSE(engine::files::Exists(dir_ / "f" / "below-a-file"));
+}
+
+TEST_F(FilesTest, CopyDuplicatesBytesAndReplacesAnOlderCopy) {
+  const std::string bad("\x01\xff not base64 \0 tail", 20);
+  engine::files::WriteAtomic(dir_ / "appdata.dat", bad);
+  engine::files::WriteAtomic(dir_ / "appdata.bkp", "older backup");
+  engine::files::Copy(dir_ / "appdata.dat", dir_ / "appdata.bkp");
+  EXPECT_EQ(engine::files::ReadAll(dir_ / "appdata.bkp").value(), bad);
+  EXPECT_EQ(engine::files::ReadAll(dir_ / "appdata.dat").value(), bad);
+  EXPECT_TRUE(Others({"appdata.dat", "appdata.bkp"}).empty());
+}
+
+TEST_F(FilesTest, CopyOfAMissingFileThrowsAndMakesNoTarget) {
+  try {
+    engine::files::Copy(dir_ / "absent.dat", dir_ / "absent.bkp");
+    FAIL() << "expected a throw";
+  } catch (const std::system_error& e) {
+    EXPECT_NE(std::string(e.what()).find("absent.dat"), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "absent.bkp"));
+}
+
+TEST_F(FilesTest, RemoveTellsWhetherAFileWentAndRefusesFolders) {
+  engine::files::WriteAtomic(dir_ / "f", "1");
+  EXPECT_TRUE(engine::files::Remove(dir_ / "f"));
+  EXPECT_FALSE(fs::exists(dir_ / "f"));
+  EXPECT_FALSE(engine::files::Remove(dir_ / "f"));
+  fs::create_directory(dir_ / "d");
+  EXPECT_THROW(engine::files::Remove(dir_ / "d"), std::system_error);
+  EXPECT_TRUE(fs::is_directory(dir_ / "d"));
+}
+
+}  // namespace
