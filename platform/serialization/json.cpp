@@ -1,0 +1,258 @@
+#include "platform/serialization/json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <system_error>
+
+namespace engine::json {
+
+JsonError::JsonError(std::string source, std::string detail)
+    : std::runtime_error(detail), source_(std::move(source)), detail_(std::move(detail)) {
+  Rebuild();
+}
+
+void JsonError::PrependKey(std::string_view key) {
+  std::string p(key);
+  if (!path_.empty() && path_.front() != '[') p.push_back('.');
+  path_ = p + path_;
+  Rebuild();
+}
+
+void JsonError::PrependIndex(std::size_t index) {
+  std::string p = "[" + std::to_string(index) + "]";
+  if (!path_.empty() && path_.front() != '[') p.push_back('.');
+  path_ = p + path_;
+  Rebuild();
+}
+
+void JsonError::Rebuild() {
+  text_ = source_ + " " + detail_;
+  if (!path_.empty()) text_ += " (at " + path_ + ")";
+}
+
+UnknownTypeError::UnknownTypeError(std::string source, std::string typeName)
+    : JsonError(std::move(source), "unknown type name '" + typeName + "'"), typeName_(std::move(typeName)) {}
+
+double ShortestDouble(float value) {
+  if (!std::isfinite(value)) return static_cast<double>(value);
+  // Scientific form: the plain form writes large whole numbers digit for digit, not shortest.
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  double d = 0;
+  std::from_chars(buf, res.ptr, d);
+  return d;
+}
+
+std::string FormatDouble(double value) {
+  if (std::isnan(value) || std::isinf(value)) return "null";
+  if (value == 0) return std::signbit(value) ? "-0.0" : "0.0";
+  // Shortest round-trip digits in scientific form "d.ddde±XX", then laid out as we like.
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+  std::string out;
+  if (sci.front() == '-') {
+    out.push_back('-');
+    sci.remove_prefix(1);
+  }
+  const std::size_t e = sci.find('e');
+  std::string digits;
+  for (char c : sci.substr(0, e)) {
+    if (c != '.') digits.push_back(c);
+  }
+  int exponent = 0;
+  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
+  const int n = static_cast<int>(digits.size());
+  if (exponent >= -5 && exponent < 15) {
+    if (exponent < 0) {
+      out += "0.";
+      out.append(static_cast<std::size_t>(-exponent - 1), '0');
+      out += digits;
+    } else if (exponent + 1 >= n) {
+      out += digits;
+      out.append(static_cast<std::size_t>(exponent + 1 - n), '0');
+      out += ".0";
+    } else {
+      out += digits.substr(0, static_cast<std::size_t>(exponent + 1));
+      out.push_back('.');
+      out += digits.substr(static_cast<std::size_t>(exponent + 1));
+    }
+  } else {
+    out.push_back(digits[0]);
+    if (n > 1) {
+      out.push_back('.');
+      out += digits.substr(1);
+    }
+    out.push_back('e');
+    out.push_back(exponent < 0 ? '-' : '+');
+    out += std::to_string(exponent < 0 ? -exponent : exponent);
+  }
+  return out;
+}
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at s[i], or 0 when the bytes there are ill-formed.
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = b(i);
+  std::size_t extra = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2;
+    if (lead == 0xE0) lo = 0xA0;
+    if (lead == 0xED) hi = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3;
+    if (lead == 0xF0) lo = 0x90;
+    if (lead == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + extra >= s.size()) return 0;
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const unsigned char c = b(i + k);
+    if (k == 1 ? (c < lo || c > hi) : ((c & 0xC0) != 0x80)) return 0;
+  }
+  return extra + 1;
+}
+
+void WriteString(std::string& out, std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+          if (c < 0x20) {
+            out += "\\u00";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0F]);
+          } else {
+            out.push_back(static_cast<char>(c));
+          }
+      }
+      ++i;
+      continue;
+    }
+    const std::size_t len = Utf8SequenceLength(s, i);
+    if (len == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(s.substr(i, len));
+      i += len;
+    }
+  }
+  out.push_back('"');
+}
+
+void Newline(std::string& out, int depth) {
+  out.push_back('\n');
+  out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
+
+// Far beyond any record of ours; a parsed document can be deeper, and must not exhaust the stack.
+constexpr int kMaxDumpDepth = 1000;
+
+void Write(std::string& out, const Json& j, bool indented, int depth) {
+  if (depth > kMaxDumpDepth) throw JsonError("[Json]", "Dump() - the document nests too deep");
+  switch (j.type()) {
+    case Json::value_t::null:
+      out += "null";
+      return;
+    case Json::value_t::boolean:
+      out += j.get<bool>() ? "true" : "false";
+      return;
+    case Json::value_t::number_integer: {
+      char buf[32];
+      auto r = std::to_chars(buf, buf + sizeof buf, j.get<std::int64_t>());
+      out.append(buf, r.ptr);
+      return;
+    }
+    case Json::value_t::number_unsigned: {
+      char buf[32];
+      auto r = std::to_chars(buf, buf + sizeof buf, j.get<std::uint64_t>());
+      out.append(buf, r.ptr);
+      return;
+    }
+    case Json::value_t::number_float:
+      out += FormatDouble(j.get<double>());
+      return;
+    case Json::value_t::string:
+      WriteString(out, j.get_ref<const std::string&>());
+      return;
+    case Json::value_t::array: {
+      if (j.empty()) {
+        out += "[]";
+        return;
+      }
+      out.push_back('[');
+      bool first = true;
+      for (const auto& e : j) {
+        if (!first) out.push_back(',');
+        first = false;
+        if (indented) Newline(out, depth + 1);
+        Write(out, e, indented, depth + 1);
+      }
+      if (indented) Newline(out, depth);
+      out.push_back(']');
+      return;
+    }
+    case Json::value_t::object: {
+      if (j.empty()) {
+        out += "{}";
+        return;
+      }
+      out.push_back('{');
+      bool first = true;
+      for (const auto& [key, value] : j.items()) {
+        if (!first) out.push_back(',');
+        first = false;
+        if (indented) Newline(out, depth + 1);
+        WriteString(out, key);
+        out += indented ? ": " : ":";
+        Write(out, value, indented, depth + 1);
+      }
+      if (indented) Newline(out, depth);
+      out.push_back('}');
+      return;
+    }
+    case Json::value_t::binary:
+    case Json::value_t::discarded:
+      break;
+  }
+  throw JsonError("[Json]", "Dump() - the document holds a value JSON text cannot represent");
+}
+
+}  // namespace
+
+std::string Dump(const Json& json, bool indented) {
+  std::string out;
+  out.reserve(256);
+  Write(out, json, indented, 0);
+  return out;
+}
+
+Json Parse(std::string_view text) {
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::exception& e) {
+    throw JsonError("[Json]", std::string("Parse() - ") + e.what());
+  }
+}
+
+}  // namespace engine::json

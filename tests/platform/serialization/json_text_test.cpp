@@ -1,0 +1,207 @@
+#include "platform/serialization/json.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+using engine::json::Dump;
+using engine::json::FormatDouble;
+using engine::json::Json;
+using engine::json::JsonError;
+using engine::json::Parse;
+using engine::json::ShortestDouble;
+
+namespace {
+
+TEST(JsonNumberText, DoublesInShortestRoundTripForm) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {0.1, "0.1"},
+      {1.0, "1.0"},
+      {-2.5, "-2.5"},
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {100.0, "100.0"},
+      {12.34, "12.34"},
+      {0.30000000000000004, "0.30000000000000004"},
+      {123456789012345.0, "123456789012345.0"},
+      {1e15, "1e+15"},
+      {1e21, "1e+21"},
+      {0.00001, "0.00001"},
+      {1.5e-6, "1.5e-6"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {-1.25e-7, "-1.25e-7"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(FormatDouble(c.value), c.text);
+    EXPECT_EQ(Dump(Json(c.value)), c.text);
+  }
+}
+
+TEST(JsonNumberText, FloatsAreWrittenAsTheirOwnShortestDecimal) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {0.1f, "0.1"},
+      {0.3f, "0.3"},
+      {1.1f, "1.1"},
+      {-7.75f, "-7.75"},
+      {16777216.0f, "16777216.0"},
+      {std::numeric_limits<float>::max(), "3.4028235e+38"},
+      {std::numeric_limits<float>::denorm_min(), "1e-45"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Dump(Json(ShortestDouble(c.value))), c.text) << c.text;
+}
+
+// Counts the significant digits of a number text, whatever its layout.
+int SignificantDigits(std::string_view text) {
+  std::string digits;
+  for (char ch : text.substr(0, text.find('e'))) {
+    if (ch >= '0' && ch <= '9') digits.push_back(ch);
+  }
+  const auto first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return 1;
+  digits = digits.substr(first);
+  return static_cast<int>(digits.find_last_not_of('0') + 1);
+}
+
+TEST(JsonNumberText, FloatTextReadsBackBitForBitAndIsNoLongerThanNeeded) {
+  std::uint32_t bits = 12345;
+  int checked = 0;
+  for (int i = 0; i < 5000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    if (!std::isfinite(f)) continue;
+    const std::string text = Dump(Json(ShortestDouble(f)));
+    float back = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), back);
+    ASSERT_EQ(r.ec, std::errc()) << text;
+    ASSERT_EQ(std::memcmp(&back, &f, sizeof f), 0) << text;
+    char shortest[64];
+    const auto s = std::to_chars(shortest, shortest + sizeof shortest, f, std::chars_format::scientific);
+    ASSERT_EQ(SignificantDigits(text), SignificantDigits(std::string_view(shortest, s.ptr))) << text;
+    ++checked;
+  }
+  EXPECT_GT(checked, 4000);
+}
+
+TEST(JsonNumberText, DoubleTextReadsBackBitForBit) {
+  std::uint64_t bits = 987654321;
+  for (int i = 0; i < 5000; ++i) {
+    bits = bits * 6364136223846793005ull + 1442695040888963407ull;
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (!std::isfinite(d)) continue;
+    const Json back = Parse(Dump(Json(d)));
+    ASSERT_TRUE(back.is_number_float()) << Dump(Json(d));
+    const double e = back.get<double>();
+    ASSERT_EQ(std::memcmp(&d, &e, sizeof d), 0) << Dump(Json(d));
+  }
+}
+
+TEST(JsonNumberText, IntegersAtTheirLimits) {
+  EXPECT_EQ(Dump(Json(std::numeric_limits<std::int64_t>::min())), "-9223372036854775808");
+  EXPECT_EQ(Dump(Json(std::numeric_limits<std::uint64_t>::max())), "18446744073709551615");
+  EXPECT_EQ(Parse("-9223372036854775808").get<std::int64_t>(), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(Parse("18446744073709551615").get<std::uint64_t>(), std::numeric_limits<std::uint64_t>::max());
+}
+
+TEST(JsonNumberText, NonFiniteNumbersInADocumentBecomeNull) {
+  // The serializer never stores them as numbers (it writes "NaN" and the like as text); a
+  // document built by hand still dumps to valid JSON.
+  EXPECT_EQ(Dump(Json::array({std::nan(""), HUGE_VAL, -HUGE_VAL})), "[null,null,null]");
+}
+
+TEST(JsonStringText, EscapesWhatJsonRequires) {
+  const std::string raw = std::string("q\"b\\s/\b\f\n\r\t\x01\x1f\x7f") + std::string(1, '\0') + "\xC3\xA9\xE2\x82\xAC";
+  const std::string text = Dump(Json(raw));
+  EXPECT_EQ(text, "\"q\\\"b\\\\s/\\b\\f\\n\\r\\t\\u0001\\u001f\x7f\\u0000\xC3\xA9\xE2\x82\xAC\"");
+  EXPECT_EQ(Parse(text).get<std::string>(), raw);
+}
+
+TEST(JsonStringText, InvalidUtf8IsReplacedSoTheTextStillParses) {
+  Json doc = Json::object();
+  doc["k\xFF"] = "a\xC3" "b\xED\xA0\x80";
+  const std::string text = Dump(doc);
+  EXPECT_EQ(text, "{\"k\xEF\xBF\xBD\":\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"}");
+  EXPECT_NO_THROW(Parse(text));
+}
+
+Json SampleDocument() {
+  Json doc = Json::object();
+  doc["a"] = 1;
+  doc["b"] = Json::array({1, "two"});
+  doc["c"] = Json::object();
+  doc["d"] = Json::array();
+  doc["e"] = Json::object({{"x", nullptr}, {"y", true}});
+  return doc;
+}
+
+TEST(JsonDump, CompactHasNoWhitespace) {
+  EXPECT_EQ(Dump(SampleDocument()), R"({"a":1,"b":[1,"two"],"c":{},"d":[],"e":{"x":null,"y":true}})");
+}
+
+TEST(JsonDump, IndentedPutsOneEntryPerLine) {
+  EXPECT_EQ(Dump(SampleDocument(), true),
+            "{\n"
+            "  \"a\": 1,\n"
+            "  \"b\": [\n"
+            "    1,\n"
+            "    \"two\"\n"
+            "  ],\n"
+            "  \"c\": {},\n"
+            "  \"d\": [],\n"
+            "  \"e\": {\n"
+            "    \"x\": null,\n"
+            "    \"y\": true\n"
+            "  }\n"
+            "}");
+}
+
+TEST(JsonDump, KeepsInsertionOrderOfKeys) {
+  Json doc = Json::object();
+  doc["z"] = 1;
+  doc["a"] = 2;
+  doc["m"] = 3;
+  EXPECT_EQ(Dump(doc), R"({"z":1,"a":2,"m":3})");
+  EXPECT_EQ(Dump(Parse(R"({"z":1,"a":2,"m":3})")), R"({"z":1,"a":2,"m":3})");
+}
+
+TEST(JsonDump, RefusesADocumentNestedBeyondReason) {
+  const int depth = 100000;
+  const Json deep = Parse(std::string(depth, '[') + std::string(depth, ']'));
+  EXPECT_THROW(Dump(deep), JsonError);
+  const Json fine = Parse(std::string(500, '[') + std::string(500, ']'));
+  EXPECT_EQ(Dump(fine).size(), 1000u);
+}
+
+TEST(JsonParse, RejectsTextThatIsNotOneJsonValue) {
+  const char* kBad[] = {"", " ", "{", "}", "{\"a\":}", "[1,]", "{'a':1}", "nul", "1 2", "{\"a\":1}}",
+                        "{\"a\" 1}", "[01]", "NaN", "\"\xFF\"", "// c\n{}"};
+  for (const char* text : kBad) {
+    try {
+      Parse(text);
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const JsonError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("[Json]", 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(JsonParse, AcceptsAByteOrderMark) {
+  EXPECT_EQ(Parse("\xEF\xBB\xBF{\"a\":1}")["a"].get<int>(), 1);
+}
+
+}  // namespace
