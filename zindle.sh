@@ -64,13 +64,19 @@ case "$cmd" in
     install_missing
     configure build/test RelWithDebInfo
     configure build/asan RelWithDebInfo -DZINDLE_SANITIZE=address,undefined -DZINDLE_BUILD_BENCH=OFF
-    # Both builds share the machine's cores.
-    build build/test &
-    p1=$!
-    build build/asan &
-    p2=$!
-    wait $p1
-    wait $p2
+    # The storages' worker threads are also checked under ThreadSanitizer.
+    tsan_dirs=()
+    for d in core/saving; do [ -d "tests/$d" ] && tsan_dirs+=("$d"); done
+    if [ ${#tsan_dirs[@]} -gt 0 ]; then
+      configure build/tsan RelWithDebInfo -DZINDLE_SANITIZE=thread -DZINDLE_BUILD_BENCH=OFF \
+        "-DZINDLE_TEST_DIRS=$(IFS=';'; echo "${tsan_dirs[*]}")"
+    fi
+    # The builds share the machine's cores.
+    pids=()
+    build build/test & pids+=($!)
+    build build/asan & pids+=($!)
+    if [ ${#tsan_dirs[@]} -gt 0 ]; then build build/tsan & pids+=($!); fi
+    for p in "${pids[@]}"; do wait "$p"; done
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     status=0
@@ -78,6 +84,10 @@ case "$cmd" in
     ctest --test-dir build/test --output-on-failure --parallel "$JOBS" "$@" || status=1
     echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
     ctest --test-dir build/asan --output-on-failure --parallel "$JOBS" "$@" || status=1
+    if [ ${#tsan_dirs[@]} -gt 0 ]; then
+      echo "== ${tsan_dirs[*]} tests under ThreadSanitizer =="
+      ctest --test-dir build/tsan --output-on-failure --parallel "$JOBS" "$@" || status=1
+    fi
     exit $status
     ;;
   bench)

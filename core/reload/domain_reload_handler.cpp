@@ -3,6 +3,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/audio/audio_mixer.h"
+#include "platform/engine/preferences.h"
+#include "platform/engine/screen.h"
+#include "platform/localization/localizer.h"
+
 namespace zindle {
 
 namespace {
@@ -34,6 +39,16 @@ bool DomainReloadHandler::RegisterExecuteOnReload(std::string name, std::functio
 }
 
 void DomainReloadHandler::OnRuntimeLoad() {
+  // The platform stand-ins' process-wide state starts fresh with the game's. Application settings
+  // (data directory, names) are chosen by the program before the run and are not reset here.
+  static const bool platformRegistered = [] {
+    RegisterClearOnReload("engine::Screen", [] { engine::Screen::Reset(); });
+    RegisterClearOnReload("engine::PlayerPrefs", [] { engine::PlayerPrefs::Reset(); });
+    RegisterClearOnReload("engine::Localizer", [] { engine::Localizer::ResetShared(); });
+    RegisterClearOnReload("engine::AudioMixer", [] { engine::AudioMixer::ResetShared(); });
+    return true;
+  }();
+  (void)platformRegistered;
   for (auto& e : Clears()) {
     try {
       e.fn();

@@ -21,8 +21,9 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  // Virtual so that a component can answer with its object's name.
+  virtual const std::string& Name() const { return name_; }
+  virtual void SetName(std::string name) { name_ = std::move(name); }
   int GetInstanceID() const { return id_; }
 
   // False once the engine has destroyed the object (not merely asked to: Destroy is deferred).

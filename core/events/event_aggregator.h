@@ -1,0 +1,345 @@
+#pragma once
+// The game's typed publish-and-subscribe bus. An event is an object of a class derived from IEvent;
+// its runtime type is its identity on the bus. Handlers subscribe for one event type with a
+// priority (High runs before Normal) and optionally for a single call; within a priority the newest
+// subscription runs first.
+//
+// How a handler receives the event: as T&. A class event is one object shared by every handler
+// (a change made by one handler is seen by the next). A value event, one that declares
+//   static constexpr bool IsValueEvent = true;
+// is copied for each handler, so no handler sees another's changes. The copy lives on the stack:
+// a trigger allocates nothing.
+//
+// Walk rules (one list = one event type and priority):
+//   - a walk calls the entries present when it starts, newest first; an entry registered meanwhile
+//     runs from the next walk on;
+//   - an entry unregistered during a walk is marked and still called by the walks already running
+//     when it was marked (it is older than the one that unregistered it); a walk that starts after
+//     the mark skips it;
+//   - marked entries are dropped when the outermost walk of the list ends, however it ends: a
+//     handler that throws leaves the list idle and purged, and the exception reaches the caller of
+//     Trigger with the later handlers not called;
+//   - a trigger of the same event type from inside a handler (a nested walk) is allowed;
+//   - a single-call entry leaves its list just before it is called: it runs once even when it
+//     raises its own event or throws, and an equal entry registered without the flag stays.
+
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/signals/delegate.h"
+
+namespace zindle {
+
+// The marker of everything that can travel on the bus. Polymorphic, so the bus can read the
+// runtime type of an event handed over through a base reference.
+class IEvent {
+ public:
+  virtual ~IEvent() = default;
+
+ protected:
+  IEvent() = default;
+  IEvent(const IEvent&) = default;
+  IEvent& operator=(const IEvent&) = default;
+};
+
+// An event type that is handed to each handler as its own copy.
+template <class T>
+concept ValueEvent = requires {
+  requires T::IsValueEvent;
+};
+
+// Equal when it calls the same member on the same object (or the same function, or the same
+// owner and slot); Unregister matches on that.
+template <class T>
+using EventHandler = engine::Delegate<void(T&)>;
+
+enum class HandlerPriority : int { High = 0, Normal = 1 };
+
+class EventAggregator;
+
+// The subscription side of the bus, for components that only listen.
+class IEventAggregator {
+ public:
+  virtual ~IEventAggregator() = default;
+
+  // Appends the handler to the list of T at the priority; no search is made, so a handler
+  // registered twice is called twice. An empty handler is refused (std::invalid_argument).
+  template <class T>
+  void Register(EventHandler<T> handler, HandlerPriority priority = HandlerPriority::Normal,
+                bool registerOnce = false);
+
+  // Undoes one subscription of the handler per priority: the oldest equal entry in each.
+  template <class T>
+  void Unregister(const EventHandler<T>& handler);
+
+ protected:
+  // The typed half of an operation; the bus that owns the lists calls it with itself.
+  using TypedRegister = void (*)(EventAggregator& bus, const void* handler, HandlerPriority priority,
+                                 bool registerOnce);
+  using TypedUnregister = void (*)(EventAggregator& bus, const void* handler);
+
+  virtual void RegisterHandler(const std::type_info& type, const void* handler, HandlerPriority priority,
+                               bool registerOnce, TypedRegister typed) = 0;
+  virtual void UnregisterHandler(const std::type_info& type, const void* handler, TypedUnregister typed) = 0;
+};
+
+class EventAggregator : public IEventAggregator {
+ public:
+  // Both flags are false when a record is made and the bus itself never sets them; a subclass can
+  // through PropagationRecord.
+  struct EventPropagation {
+    bool Stopped = false;             // end the trigger after the current priority
+    bool StoppedImmediately = false;  // end the current priority's walk after the current handler
+  };
+
+  template <class T>
+  struct HandlerSettings {
+    bool Disposed = false;    // unregistered during a walk; dropped when the walk ends
+    bool InvokeOnce = false;  // unsubscribe after the first call
+    EventHandler<T> Handler;
+    std::uint64_t DisposedInWalk = 0;  // the newest walk that had started when it was marked
+  };
+
+  // A handler list walked without knowing its event type.
+  class IHandlers {
+   public:
+    virtual ~IHandlers() = default;
+    virtual void Trigger(IEvent& evt, EventAggregator& eventAggregator) = 0;
+    virtual bool IsTriggering() const = 0;
+
+   private:
+    friend class EventAggregator;
+    virtual void Walk(IEvent& evt, EventAggregator& bus, bool exactType, const EventPropagation* immediate) = 0;
+  };
+
+  template <class T>
+  class Handlers final : public IHandlers {
+   public:
+    // Oldest first. Each entry has its own place in memory, so a handler registering into the list
+    // it is called from never moves itself (or an entry a walk holds) while it runs.
+    std::vector<std::unique_ptr<HandlerSettings<T>>> Items;
+
+    bool IsTriggering() const override { return _walkDepth > 0; }
+    void Trigger(IEvent& evt, EventAggregator& eventAggregator) override;
+
+   private:
+    friend class EventAggregator;
+
+    struct WalkGuard {
+      explicit WalkGuard(Handlers& h) : list(h) {
+        ++list._walkDepth;
+        serial = ++list._walkSerial;
+      }
+      ~WalkGuard() {
+        if (--list._walkDepth == 0 && list._marked > 0) list.Purge();
+      }
+      WalkGuard(const WalkGuard&) = delete;
+      WalkGuard& operator=(const WalkGuard&) = delete;
+      Handlers& list;
+      std::uint64_t serial = 0;
+    };
+
+    void Walk(IEvent& evt, EventAggregator& bus, bool exactType, const EventPropagation* immediate) override;
+    void Add(const EventHandler<T>& handler, bool invokeOnce) {
+      Items.push_back(std::make_unique<HandlerSettings<T>>(HandlerSettings<T>{false, invokeOnce, handler, 0}));
+    }
+    void RemoveOldest(const EventHandler<T>& handler);
+    void Mark(HandlerSettings<T>& s) {
+      if (s.Disposed) return;
+      s.Disposed = true;
+      s.DisposedInWalk = _walkSerial;
+      ++_marked;
+    }
+    void Purge() noexcept {
+      std::erase_if(Items, [](const std::unique_ptr<HandlerSettings<T>>& s) { return s->Disposed; });
+      _marked = 0;
+    }
+
+    int _walkDepth = 0;
+    int _marked = 0;
+    std::uint64_t _walkSerial = 0;
+  };
+
+  EventAggregator();
+  ~EventAggregator() override;
+  EventAggregator(const EventAggregator&) = delete;
+  EventAggregator& operator=(const EventAggregator&) = delete;
+
+  // Empties and drops every list and record. Unregister does nothing afterwards; Register and
+  // Trigger throw std::logic_error. Called from inside a handler, the walks already running finish
+  // over their lists, which are then kept until the bus is destroyed.
+  virtual void Dispose();
+  bool IsDisposed() const { return _disposed; }
+
+  // Raises the event to the handlers of its own runtime type. A handler of a base type is not
+  // called for a derived event.
+  template <class T>
+    requires std::derived_from<std::remove_cvref_t<T>, IEvent>
+  void Trigger(T&& evt) {
+    static_assert(!std::is_const_v<std::remove_reference_t<T>>, "handlers take the event as T&: pass a non-const event");
+    IEvent& e = evt;
+    Trigger(e, typeid(e));
+  }
+
+  // True when the runtime type of the event has a propagation record with StoppedImmediately set.
+  virtual bool IsStoppedImmediately(const IEvent& evt) const;
+
+  // The list of T at a priority, or null; for inspection.
+  template <class T>
+  const Handlers<T>* GetHandlers(HandlerPriority priority) const;
+
+ protected:
+  // Raises the event to the handlers registered for asType; each list takes the event as its own
+  // type (std::bad_cast when the event is not one).
+  virtual void Trigger(IEvent& evt, const std::type_info& asType);
+
+  // The propagation record of a type, or null when none has been made.
+  EventPropagation* PropagationRecord(const std::type_info& type);
+
+  void RegisterHandler(const std::type_info& type, const void* handler, HandlerPriority priority, bool registerOnce,
+                       TypedRegister typed) override;
+  void UnregisterHandler(const std::type_info& type, const void* handler, TypedUnregister typed) override;
+
+ private:
+  friend class IEventAggregator;
+
+  // One event type: its lists by priority value, kept sorted ascending, and its propagation record.
+  // The record lives beside the lists because it is made only for a type that has lists.
+  struct TypeEntry {
+    std::vector<std::pair<int, std::unique_ptr<IHandlers>>> Lists;
+    IHandlers* ListFor(int priority) const {
+      for (const auto& [p, list] : Lists) {
+        if (p == priority) return list.get();
+      }
+      return nullptr;
+    }
+    bool HasPropagation = false;
+    EventPropagation Propagation;
+  };
+  using Dictionary = std::unordered_map<std::type_index, TypeEntry>;
+
+  template <class T>
+  static void RegisterTyped(EventAggregator& bus, const void* handler, HandlerPriority priority, bool registerOnce);
+  template <class T>
+  static void UnregisterTyped(EventAggregator& bus, const void* handler);
+
+  TypeEntry* Find(const std::type_info& type);
+  const TypeEntry* FindConst(const std::type_info& type) const;
+  void ForgetLookups() {
+    _lastType = nullptr;
+    _lastEntry = nullptr;
+  }
+
+  Dictionary _handlersDictionary;
+  Dictionary _released;  // lists dropped by a Dispose inside a trigger, kept for the walks that hold them
+  bool _disposed = false;
+  // The last type looked up, so a run of triggers of one type skips hashing its name.
+  const std::type_info* _lastType = nullptr;
+  TypeEntry* _lastEntry = nullptr;
+};
+
+// ---- templates ----
+
+template <class T>
+void IEventAggregator::Register(EventHandler<T> handler, HandlerPriority priority, bool registerOnce) {
+  static_assert(std::derived_from<T, IEvent>, "events derive from IEvent");
+  RegisterHandler(typeid(T), &handler, priority, registerOnce, &EventAggregator::RegisterTyped<T>);
+}
+
+template <class T>
+void IEventAggregator::Unregister(const EventHandler<T>& handler) {
+  static_assert(std::derived_from<T, IEvent>, "events derive from IEvent");
+  UnregisterHandler(typeid(T), &handler, &EventAggregator::UnregisterTyped<T>);
+}
+
+template <class T>
+void EventAggregator::RegisterTyped(EventAggregator& bus, const void* handler, HandlerPriority priority,
+                                    bool registerOnce) {
+  const auto& h = *static_cast<const EventHandler<T>*>(handler);
+  if (!h) throw std::invalid_argument("[EventAggregator] Register<>() - Handler is null");
+  auto [it, inserted] = bus._handlersDictionary.try_emplace(std::type_index(typeid(T)));
+  if (inserted) bus.ForgetLookups();
+  auto& lists = it->second.Lists;
+  const int value = static_cast<int>(priority);
+  auto pos = lists.begin();
+  while (pos != lists.end() && pos->first < value) ++pos;
+  if (pos == lists.end() || pos->first != value) pos = lists.emplace(pos, value, std::make_unique<Handlers<T>>());
+  static_cast<Handlers<T>&>(*pos->second).Add(h, registerOnce);
+}
+
+template <class T>
+void EventAggregator::UnregisterTyped(EventAggregator& bus, const void* handler) {
+  auto it = bus._handlersDictionary.find(std::type_index(typeid(T)));
+  if (it == bus._handlersDictionary.end()) return;
+  const auto& h = *static_cast<const EventHandler<T>*>(handler);
+  for (auto& [priority, list] : it->second.Lists) {
+    static_cast<Handlers<T>&>(*list).RemoveOldest(h);
+  }
+}
+
+template <class T>
+const EventAggregator::Handlers<T>* EventAggregator::GetHandlers(HandlerPriority priority) const {
+  const TypeEntry* entry = FindConst(typeid(T));
+  if (entry == nullptr) return nullptr;
+  return static_cast<const Handlers<T>*>(entry->ListFor(static_cast<int>(priority)));
+}
+
+template <class T>
+void EventAggregator::Handlers<T>::RemoveOldest(const EventHandler<T>& handler) {
+  for (std::size_t i = 0; i < Items.size(); ++i) {
+    // An entry already marked still matches: unregistering twice during a walk marks it twice.
+    if (Items[i]->Handler == handler) {
+      if (IsTriggering()) {
+        Mark(*Items[i]);
+      } else {
+        Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+      return;
+    }
+  }
+}
+
+template <class T>
+void EventAggregator::Handlers<T>::Trigger(IEvent& evt, EventAggregator& eventAggregator) {
+  Walk(evt, eventAggregator, typeid(evt) == typeid(T), eventAggregator.PropagationRecord(typeid(evt)));
+}
+
+template <class T>
+void EventAggregator::Handlers<T>::Walk(IEvent& evt, EventAggregator& /*bus*/, bool exactType,
+                                        const EventPropagation* immediate) {
+  T* e = nullptr;
+  if constexpr (requires(IEvent* p) { static_cast<T*>(p); }) {
+    e = exactType ? static_cast<T*>(&evt) : dynamic_cast<T*>(&evt);
+  } else {
+    e = dynamic_cast<T*>(&evt);
+  }
+  if (e == nullptr) throw std::bad_cast();
+
+  WalkGuard guard(*this);
+  // Entries are never erased while a walk runs, so positions below the count taken here stay put.
+  for (std::size_t i = Items.size(); i-- > 0;) {
+    if (i >= Items.size()) continue;
+    HandlerSettings<T>& s = *Items[i];
+    if (s.Disposed && s.DisposedInWalk < guard.serial) continue;  // gone before this walk began
+    // A single-call entry leaves before it is called, so a trigger from inside its own call does
+    // not call it again, and it is gone even if it throws.
+    if (s.InvokeOnce) Mark(s);
+    if constexpr (ValueEvent<T>) {
+      T copy(*e);
+      s.Handler(copy);
+    } else {
+      s.Handler(*e);
+    }
+    if (immediate != nullptr && immediate->StoppedImmediately) break;
+  }
+}
+
+}  // namespace zindle

@@ -1,0 +1,273 @@
+#pragma once
+// GameObject: a named thing in a scene with a layer, a tag, an active flag, a Transform and the
+// components attached to it. The engine owns every object (through its scenes); callers hold raw
+// pointers within a frame and Ref<T> across frames.
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/component.h"
+
+namespace engine {
+
+namespace detail {
+// Objects of the loaded scenes (the persistent one among them), in creation order.
+std::vector<GameObject*> AllObjectsInLoadedScenes();
+}  // namespace detail
+
+class GameObject final : public Object {
+ public:
+  ~GameObject() override;
+
+  // A new, active, empty object in the active scene (in the scene being built while a scene or
+  // template factory runs). Throws std::logic_error without a current player.
+  static GameObject* Create(std::string name = "GameObject");
+  // The same, made directly under parent (local pose at the origin), so that inside a factory it
+  // is held with the object it belongs to. A null parent makes a root object.
+  static GameObject* Create(std::string name, Transform* parent);
+
+  // Makes the component on this object. On an object active in the hierarchy, the behaviour
+  // wakes (and is enabled) inside this call. Answers nothing when the component's own Awake
+  // destroyed it at once.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+
+  // T may be a class or an interface (found with dynamic_cast). Components are searched in the
+  // order they were added; the Transform comes first.
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  // This object first, then its children depth first. Objects inactive in the hierarchy are left
+  // out unless includeInactive.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // This object first, then its ancestors.
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
+
+  Transform* GetTransform() const { return transform_; }
+  // The scene of its root object.
+  Scene* scene() const;
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  int layer() const { return layer_; }
+  // Layers are 0 to 31; anything else throws std::out_of_range.
+  void SetLayer(int layer);
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+
+  // Every component, in order (the Transform first).
+  std::vector<Component*> GetAllComponents() const;
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+
+ private:
+  friend class Player;
+  friend class Transform;
+  friend class Component;
+  friend class SceneManager;
+  friend std::vector<GameObject*> detail::AllObjectsInLoadedScenes();
+  explicit GameObject(std::string name);
+
+  void AttachComponent(std::unique_ptr<Component> component);
+  // Destroy was asked for this object or an ancestor.
+  bool DestroyPendingInHierarchy() const;
+  bool DyingInHierarchy() const;
+  void CollectSubtree(std::vector<GameObject*>& out) const;
+
+  template <class T>
+  static T* Cast(Component* c) {
+    static_assert(std::is_polymorphic_v<T>, "a component is looked up by a class or an interface with virtual members");
+    return dynamic_cast<T*>(c);
+  }
+  template <class T>
+  void CollectInChildren(bool includeInactive, bool firstOnly, std::vector<T*>& out) const;
+
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform* transform_ = nullptr;
+  Scene* scene_ = nullptr;  // for root objects; children read their root's
+  bool activeSelf_ = true;
+  // Held inactive while a template factory builds it.
+  bool held_ = false;
+  bool destroyRequested_ = false;
+  bool dying_ = false;
+  int layer_ = 0;
+  std::string tag_ = "Untagged";
+  std::size_t slot_ = 0;  // position in the player's list of objects
+};
+
+// Destroys the object (a GameObject with its children and components, or a single component) at
+// the end of the current frame. Until then it stays alive but gets no more frame calls. Nothing
+// for an empty or already destroyed object. A Transform cannot be destroyed on its own (logged).
+void Destroy(Object* object);
+// Destroys it now. Meant for tests and teardown; from inside a hook the caller must not touch the
+// destroyed object afterwards.
+void DestroyImmediate(Object* object);
+// Moves a root object (or a component's root object) into the scene that survives scene loads.
+void DontDestroyOnLoad(Object* object);
+
+namespace detail {
+// The hierarchy as the lookups walk it (defined with Transform, which this header cannot see).
+const std::vector<Transform*>& ChildrenOf(const Transform* t);
+Transform* ParentOf(const Transform* t);
+GameObject* ObjectOf(const Transform* t);
+
+// Set by AddComponent around the construction of a component.
+GameObject*& ConstructingOwner();
+struct ConstructionScope {
+  explicit ConstructionScope(GameObject* owner) : previous(ConstructingOwner()) { ConstructingOwner() = owner; }
+  ~ConstructionScope() { ConstructingOwner() = previous; }
+  ConstructionScope(const ConstructionScope&) = delete;
+  ConstructionScope& operator=(const ConstructionScope&) = delete;
+  GameObject* previous;
+};
+}  // namespace detail
+
+// The first component of type T on an object of the loaded scenes (creation order). Objects
+// inactive in the hierarchy are left out unless includeInactive.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+// ---- templates ----
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must be a Component");
+  static_assert(!std::is_same_v<T, Transform>, "AddComponent<T>: every object already has a Transform");
+  std::unique_ptr<T> made;
+  {
+    detail::ConstructionScope scope(this);
+    made = std::make_unique<T>(std::forward<Args>(args)...);
+  }
+  T* raw = made.get();
+  auto token = raw->Token();
+  AttachComponent(std::move(made));
+  return token->alive ? raw : nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (const auto& c : components_) {
+    if (T* t = Cast<T>(c.get())) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (const auto& c : components_) {
+    if (T* t = Cast<T>(c.get())) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T>
+void GameObject::CollectInChildren(bool includeInactive, bool firstOnly, std::vector<T*>& out) const {
+  if (!includeInactive && !activeInHierarchy()) return;
+  for (const auto& c : components_) {
+    if (T* t = Cast<T>(c.get())) {
+      out.push_back(t);
+      if (firstOnly) return;
+    }
+  }
+  for (Transform* child : detail::ChildrenOf(transform_)) {
+    detail::ObjectOf(child)->CollectInChildren<T>(includeInactive, firstOnly, out);
+    if (firstOnly && !out.empty()) return;
+  }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  CollectInChildren<T>(includeInactive, true, out);
+  return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  CollectInChildren<T>(includeInactive, false, out);
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+  for (const Transform* t = transform_; t != nullptr; t = detail::ParentOf(t)) {
+    const GameObject* go = detail::ObjectOf(t);
+    if (!includeInactive && !go->activeInHierarchy()) continue;
+    if (T* found = go->GetComponent<T>()) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInParent(bool includeInactive) const {
+  std::vector<T*> out;
+  for (const Transform* t = transform_; t != nullptr; t = detail::ParentOf(t)) {
+    const GameObject* go = detail::ObjectOf(t);
+    if (!includeInactive && !go->activeInHierarchy()) continue;
+    for (T* found : go->GetComponents<T>()) out.push_back(found);
+  }
+  return out;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+  return gameObject_->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+  return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInParent(bool includeInactive) const {
+  return gameObject_->GetComponentsInParent<T>(includeInactive);
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
+  for (GameObject* go : detail::AllObjectsInLoadedScenes()) {
+    if (!includeInactive && !go->activeInHierarchy()) continue;
+    if (T* t = go->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+  std::vector<T*> out;
+  for (GameObject* go : detail::AllObjectsInLoadedScenes()) {
+    if (!includeInactive && !go->activeInHierarchy()) continue;
+    for (T* t : go->GetComponents<T>()) out.push_back(t);
+  }
+  return out;
+}
+
+}  // namespace engine
+
+#include "platform/engine/transform.h"

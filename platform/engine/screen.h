@@ -1,0 +1,32 @@
+#pragma once
+// The device screen: size, orientation and the safe area (the part not covered by notches and
+// rounded corners). Headless, so these are settings a test or the program chooses.
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+class Screen {
+ public:
+  static int width();
+  static int height();
+  static float dpi();
+  static ScreenOrientation orientation();
+  static Rect safeArea();
+
+  // A phone held upright by default: 1080 x 1920, the whole screen safe.
+  static void SetResolution(int width, int height);
+  static void SetOrientation(ScreenOrientation orientation);
+  static void SetSafeArea(Rect area);
+  static void SetDpi(float dpi);
+  static void Reset();
+};
+
+}  // namespace engine
