@@ -492,7 +492,8 @@ void Player::Refresh(Behaviour* b) {
   }
 }
 
-void Player::RefreshSubtree(GameObject* root) {
+// Handles, so that a hook destroying part of the subtree is seen by the rest of the walk.
+std::vector<Ref<Behaviour>> Player::BehavioursOf(GameObject* root) {
   std::vector<GameObject*> subtree;
   root->CollectSubtree(subtree);
   std::vector<Ref<Behaviour>> list;
@@ -501,22 +502,20 @@ void Player::RefreshSubtree(GameObject* root) {
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
     }
   }
-  for (auto& r : list) {
+  return list;
+}
+
+void Player::RefreshSubtree(GameObject* root) {
+  const auto list = BehavioursOf(root);
+  for (const auto& r : list) {
     if (Behaviour* b = r.Get()) Refresh(b);
   }
 }
 
 void Player::NotifyParentChanged(GameObject* root) {
   if (tearingDown_) return;
-  std::vector<GameObject*> subtree;
-  root->CollectSubtree(subtree);
-  std::vector<Ref<Behaviour>> list;
-  for (GameObject* o : subtree) {
-    for (const auto& c : o->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
-    }
-  }
-  for (auto& r : list) {
+  const auto list = BehavioursOf(root);
+  for (const auto& r : list) {
     Behaviour* b = r.Get();
     if (b == nullptr || !b->awoken_ || b->dying_ || !b->gameObject_->activeInHierarchy()) continue;
     Invoke(b, "OnTransformParentChanged", [b] { b->OnTransformParentChanged(); });

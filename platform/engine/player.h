@@ -169,6 +169,7 @@ class Player {
   void StartPending();
   void FixedStep();
   void RunDrivers(const char* what, const std::function<void()>& run);
+  static std::vector<Ref<Behaviour>> BehavioursOf(GameObject* root);
   void RunRoutines(detail::WaitKind phase);
   bool Ready(detail::RoutineState& s, detail::WaitKind phase, std::uint64_t phaseSerial);
   void ResumeState(const std::shared_ptr<detail::RoutineState>& s);
