@@ -1,0 +1,171 @@
+#include "core/saving/a_data_storage.h"
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+#include "core/saving/data_storage_utils.h"
+#include "core/saving/standard_paths.h"
+#include "core/saving/storage_settings.h"
+#include "platform/engine/device_id.h"
+#include "platform/engine/files.h"
+#include "platform/engine/log.h"
+#include "platform/serialization/json.h"
+
+namespace zindle {
+
+namespace files = engine::files;
+
+namespace {
+
+constexpr int kKeySize = 128;
+constexpr unsigned kIterations = 2;
+
+void Wipe(std::string& s) {
+  std::fill(s.begin(), s.end(), '\0');
+  s.clear();
+}
+
+// Path minus its last four characters (".dat"), then the new ending.
+std::string ReplaceEnding(const std::string& path, const char* ending) {
+  const std::size_t keep = path.size() >= 4 ? path.size() - 4 : 0;
+  return path.substr(0, keep) + ending;
+}
+
+}  // namespace
+
+const char* ToString(LoadResult result) {
+  switch (result) {
+    case LoadResult::NotLoaded: return "NotLoaded";
+    case LoadResult::Loaded: return "Loaded";
+    case LoadResult::Missing: return "Missing";
+    case LoadResult::Corrupt: return "Corrupt";
+  }
+  return "?";
+}
+
+ADataStorage::ADataStorage(std::string uniqueSaveID, std::string keyWord, std::string extension)
+    : _filePath(GetFilePath(uniqueSaveID, extension)),
+      _locked(!keyWord.empty()),
+      _uniqueSaveID(std::move(uniqueSaveID)),
+      _fileExtension(std::move(extension)) {
+  if (_locked) {
+    const auto settings = StorageSettings::Current();
+    std::string deviceId = engine::SystemInfo::deviceUniqueIdentifier();
+    std::string password = DataStorageUtils::AddStrings(deviceId, keyWord);
+    try {
+      _crypt = std::make_unique<Crypt>(password, settings->Salt(), kKeySize, kIterations);
+    } catch (...) {
+      Wipe(password);
+      Wipe(deviceId);
+      Wipe(keyWord);
+      throw;
+    }
+    Wipe(password);
+    Wipe(deviceId);
+  }
+  Wipe(keyWord);
+}
+
+ADataStorage::~ADataStorage() = default;
+
+std::string ADataStorage::GetFilePath(const std::string& uniqueSaveID, const std::string& extension) {
+  return StandardPaths::SaveDataDirectory() + "/" + uniqueSaveID + "." + extension;
+}
+
+std::string ADataStorage::BackupFilePath() const { return ReplaceEnding(_filePath, ".bkp"); }
+std::string ADataStorage::LatestBackupFilePath() const { return ReplaceEnding(_filePath, ".last.bkp"); }
+
+void ADataStorage::Dispose(bool disposing) {
+  (void)disposing;
+  _disposed = true;
+}
+
+bool ADataStorage::Load(bool overrideExisting) {
+  std::optional<std::string> bytes = files::ReadAll(_filePath);
+  if (!bytes) {
+    _saveFileExists = false;
+    WriteDefaults();
+    _lastLoadResult = LoadResult::Missing;
+    return true;
+  }
+  _saveFileExists = true;
+
+  std::string data;
+  if (!ReadData(*bytes, data)) {
+    KeepBadFile(*bytes, "cannot be decrypted");
+    WriteDefaults();
+    _lastLoadResult = LoadResult::Corrupt;
+    return true;
+  }
+
+  bool parsed = false;
+  std::string why = "does not hold a record";
+  try {
+    parsed = ParseData(data, overrideExisting);
+  } catch (const engine::json::JsonError& e) {
+    // The decrypted text is the player's record, not a secret; the message helps find the fault.
+    why = std::string("does not parse (") + e.what() + ")";
+  }
+  Wipe(data);
+  if (!parsed) {
+    KeepBadFile(*bytes, why);
+    WriteDefaults();
+    _lastLoadResult = LoadResult::Corrupt;
+    return true;
+  }
+  _lastLoadResult = LoadResult::Loaded;
+  return true;
+}
+
+bool ADataStorage::ReadData(const std::string& bytes, std::string& data) const {
+  std::string_view text = bytes;
+  if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
+  if (!_locked) {
+    data.assign(text);
+    return true;
+  }
+  return _crypt->Decrypt(text, data, true);
+}
+
+void ADataStorage::KeepBadFile(const std::string& bytes, const std::string& reason) {
+  const std::string first = BackupFilePath();
+  std::string kept;
+  try {
+    auto existing = files::ReadAll(first);
+    if (!existing) {
+      files::WriteAtomic(first, bytes);
+      kept = first;
+    } else if (*existing == bytes) {
+      kept = first;
+    } else {
+      // The first backup is never replaced; the latest different bad file is kept beside it.
+      const std::string latest = LatestBackupFilePath();
+      auto previous = files::ReadAll(latest);
+      if (!previous || *previous != bytes) files::WriteAtomic(latest, bytes);
+      kept = latest;
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Error("[ADataStorage] Load() - the save file of '" + _uniqueSaveID + "' " + reason +
+                       " and could not be copied aside (" + e.what() + "); the defaults are used");
+    return;
+  }
+  engine::Log::Warning("[ADataStorage] Load() - the save file of '" + _uniqueSaveID + "' " + reason +
+                       "; it is kept as " + kept + " and the defaults are used");
+}
+
+void ADataStorage::SaveData(const std::string& data) {
+  if (_locked) {
+    std::string encrypted = _crypt->Encrypt(data);
+    files::WriteAtomic(_filePath, encrypted);
+  } else {
+    files::WriteAtomic(_filePath, data);
+  }
+}
+
+std::string ADataStorage::EncryptText(std::string_view text) const {
+  if (!_crypt) throw std::logic_error("[ADataStorage] EncryptText() - the storage is not locked");
+  return _crypt->Encrypt(text);
+}
+
+}  // namespace zindle

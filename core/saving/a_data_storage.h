@@ -1,0 +1,108 @@
+#pragma once
+// The base of every save storage: one record in one file of the data directory.
+//
+// Path: "<data directory>/<id>.<extension>". A storage given a key word is locked: its file is one
+// line of Base64 of the AES-128-CBC ciphertext of the record's UTF-8 text, with key and vector
+// derived from the device identifier interleaved with the key word and the salt of the storage
+// settings, so a locked file opens only on the device that wrote it. An unlocked file is the text
+// itself.
+//
+// Loading never writes the save file. A file that cannot be used (it does not decrypt, or its text
+// does not parse) is copied aside, a warning names the storage, and the storage holds its
+// defaults; the next save replaces the bad file. The copy goes to "<id>.bkp" when there is none
+// yet, so that file keeps the first bad file ever met; a later, different bad file goes to
+// "<id>.last.bkp", replacing the previous one there. Every write goes through a temporary file
+// that is flushed and renamed over the target, so a kill at any moment leaves the old file or the
+// new one, never a part.
+//
+// Nothing secret (the device identifier, the key word, the salt, the key or vector) is logged or
+// kept beyond the cipher.
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "core/saving/crypt.h"
+#include "core/saving/save_object.h"
+
+namespace zindle {
+
+// What the last Load() found.
+enum class LoadResult : int {
+  NotLoaded = 0,  // Load() has not run
+  Loaded = 1,     // the file was read into the record
+  Missing = 2,    // there was no file: defaults
+  Corrupt = 3,    // the file did not decrypt or parse: copied aside, defaults
+};
+
+const char* ToString(LoadResult result);
+
+class ADataStorage : public virtual ISavableObject {
+ public:
+  // A non-empty key word locks the storage; the cipher is made here (which reads the device
+  // identifier and the storage settings, and throws std::runtime_error when either is missing).
+  // The constructor does not load.
+  ADataStorage(std::string uniqueSaveID, std::string keyWord, std::string extension);
+  ~ADataStorage() override;
+  ADataStorage(const ADataStorage&) = delete;
+  ADataStorage& operator=(const ADataStorage&) = delete;
+
+  // "<data directory>/<id>.<extension>", always with "/".
+  static std::string GetFilePath(const std::string& uniqueSaveID, const std::string& extension);
+
+  void Dispose() { Dispose(true); }
+
+  virtual bool Save() = 0;
+  virtual bool SaveAsync(SaveCallback callback) = 0;
+  virtual void WriteDefaults() = 0;
+
+  // Reads the file into the record, or falls back to the defaults (missing file, bad file: see
+  // above). Returns true; an error reading the file (no access, I/O error) reaches the caller.
+  bool Load(bool overrideExisting);
+
+  const std::string& FilePath() const { return _filePath; }
+  // Where a bad file is copied first, and where later different ones go.
+  std::string BackupFilePath() const;
+  std::string LatestBackupFilePath() const;
+
+  bool Locked() const { return _locked; }
+  const std::string& UniqueSaveID() const { return _uniqueSaveID; }
+  const std::string& FileExtension() const { return _fileExtension; }
+  // Whether the file existed at the last load.
+  bool SaveFileExists() const { return _saveFileExists.load(); }
+  LoadResult LastLoadResult() const { return _lastLoadResult.load(); }
+  bool IsDisposed() const { return _disposed; }
+
+ protected:
+  // Marks the storage disposed, once. Subclasses release their own state first and then call
+  // their base's Dispose(disposing).
+  virtual void Dispose(bool disposing);
+
+  // Fills the record from the text. False, or a engine::json::JsonError, means the text is not a
+  // record: Load() then treats the file as bad.
+  virtual bool ParseData(const std::string& data, bool overrideExisting) = 0;
+
+  // Encrypts when locked and replaces the file atomically. Subclasses add work after the write.
+  virtual void SaveData(const std::string& data);
+
+  // The text of the file's bytes (a UTF-8 byte-order mark is dropped), decrypted when locked.
+  // False when it does not decrypt.
+  bool ReadData(const std::string& bytes, std::string& data) const;
+
+  // Encrypts with the storage's own cipher (locked storages only).
+  std::string EncryptText(std::string_view text) const;
+
+ private:
+  void KeepBadFile(const std::string& bytes, const std::string& reason);
+
+  std::string _filePath;
+  bool _locked = false;
+  std::string _uniqueSaveID;
+  std::string _fileExtension;
+  std::unique_ptr<Crypt> _crypt;
+  bool _disposed = false;
+  std::atomic<bool> _saveFileExists{false};
+  std::atomic<LoadResult> _lastLoadResult{LoadResult::NotLoaded};
+};
+
+}  // namespace zindle

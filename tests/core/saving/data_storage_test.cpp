@@ -1,0 +1,259 @@
+// The storage file: its path, its cipher, and what a load does with a missing or bad file.
+
+#include "core/saving/a_data_storage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/saving/json_data_storage.h"
+#include "platform/engine/log.h"
+#include "saving_test_support.h"
+
+namespace {
+
+using saving_test::ProgressSO;
+using saving_test::ReadFile;
+using saving_test::WriteFile;
+using zindle::JsonDataStorage;
+using zindle::LoadResult;
+
+class DataStorageTest : public saving_test::SavingTest {
+ protected:
+  // A storage of the game's "player" file, locked with its key word unless told otherwise.
+  std::unique_ptr<JsonDataStorage<ProgressSO>> Make(bool locked = true, const std::string& id = "player") {
+    return std::make_unique<JsonDataStorage<ProgressSO>>(id, locked ? KeyWordOf(id) : "", false);
+  }
+
+  // Writes a record with recognisable content through a storage of this device.
+  std::string WriteProgress(const std::string& id = "player", bool locked = true) {
+    auto storage = Make(locked, id);
+    storage->Data()->lvl = 42;
+    storage->Data()->name = "striker";
+    storage->Save();
+    return ReadFile(storage->FilePath());
+  }
+
+  // Nothing the device or the settings keep secret appears in any message.
+  static void ExpectNoSecret(const engine::ScopedLogCapture& log) {
+    const auto raw = saving_test::ReadRawSettings();
+    for (const auto& entry : log.Entries()) {
+      EXPECT_EQ(entry.message.find(saving_test::kDeviceId), std::string::npos) << entry.message;
+      EXPECT_EQ(entry.message.find(raw.saltHex), std::string::npos) << entry.message;
+      for (const auto& [id, word] : raw.keyWords.items()) {
+        EXPECT_EQ(entry.message.find(word.get<std::string>()), std::string::npos) << entry.message;
+      }
+    }
+  }
+};
+
+TEST_F(DataStorageTest, TheFileIsNamedByTheIdAndExtensionInTheDataDirectory) {
+  EXPECT_EQ(zindle::ADataStorage::GetFilePath("player", "dat"), dir_.string() + "/player.dat");
+  auto storage = Make();
+  EXPECT_EQ(storage->FilePath(), dir_.string() + "/player.dat");
+  EXPECT_EQ(storage->BackupFilePath(), dir_.string() + "/player.bkp");
+  EXPECT_TRUE(storage->Locked());
+  EXPECT_FALSE(Make(false)->Locked());
+}
+
+TEST_F(DataStorageTest, ALockedFileIsOneBase64LineThatDecryptsIndependentlyToExactlyTheJson) {
+  auto storage = Make();
+  storage->Data()->lvl = 42;
+  storage->Data()->name = "J\xC3\xBCrgen \"the boot\"";
+  storage->Data()->scores = {3, 1, 2};
+  storage->Save();
+
+  const std::string file = ReadFile(storage->FilePath());
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(file.size() % 4, 0u);
+  for (char c : file) {
+    EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=') << int(c);
+  }
+  const std::string json = saving_test::DecryptIndependently(file, saving_test::kDeviceId, KeyWordOf("player"),
+                                                             saving_test::ReadRawSettings().saltHex);
+  EXPECT_EQ(json,
+            "{\"lvl\":42,\"name\":\"J\xC3\xBCrgen \\\"the boot\\\"\",\"scores\":[3,1,2],\"reward\":null,"
+            "\"rewards\":[],\"skin\":null}");
+}
+
+TEST_F(DataStorageTest, TheSameRecordGivesTheSameFileTwice) {
+  const std::string first = WriteProgress();
+  EXPECT_EQ(WriteProgress(), first);
+}
+
+TEST_F(DataStorageTest, AnUnlockedFileIsThePlainJsonText) {
+  const std::string file = WriteProgress("player", false);
+  EXPECT_EQ(file, "{\"lvl\":42,\"name\":\"striker\",\"scores\":[],\"reward\":null,\"rewards\":[],\"skin\":null}");
+}
+
+TEST_F(DataStorageTest, AFileReadsBackIntoTheRecord) {
+  WriteProgress();
+  auto storage = Make();
+  EXPECT_TRUE(storage->Load(true));
+  EXPECT_EQ(storage->LastLoadResult(), LoadResult::Loaded);
+  EXPECT_TRUE(storage->SaveFileExists());
+  EXPECT_EQ(storage->Data()->lvl, 42);
+  EXPECT_EQ(storage->Data()->name, "striker");
+}
+
+TEST_F(DataStorageTest, WithNoFileTheDefaultsLoadAndNothingIsWritten) {
+  auto storage = Make();
+  storage->Data()->lvl = 9;
+  EXPECT_TRUE(storage->Load(true));
+  EXPECT_EQ(storage->LastLoadResult(), LoadResult::Missing);
+  EXPECT_FALSE(storage->SaveFileExists());
+  EXPECT_EQ(storage->Data()->lvl, 0);
+  EXPECT_FALSE(std::filesystem::exists(storage->FilePath()));
+}
+
+TEST_F(DataStorageTest, AByteOrderMarkInFrontOfAnUnlockedFileIsAccepted) {
+  const std::string file = WriteProgress("player", false);
+  WriteFile(File("player.dat"), "\xEF\xBB\xBF" + file);
+  auto storage = Make(false);
+  storage->Load(true);
+  EXPECT_EQ(storage->LastLoadResult(), LoadResult::Loaded);
+  EXPECT_EQ(storage->Data()->lvl, 42);
+}
+
+TEST_F(DataStorageTest, AFileFromAnotherDeviceIsKeptAsBackupAndTheDefaultsLoad) {
+  BecomeDevice(saving_test::kOtherDeviceId);
+  const std::string foreign = WriteProgress();
+  BecomeDevice(saving_test::kDeviceId);
+
+  engine::ScopedLogCapture log;
+  auto storage = Make();
+  storage->Data()->lvl = 5;
+  EXPECT_TRUE(storage->Load(true));
+  EXPECT_EQ(storage->LastLoadResult(), LoadResult::Corrupt);
+  EXPECT_TRUE(storage->SaveFileExists());
+  EXPECT_EQ(storage->Data()->lvl, 0);
+  EXPECT_EQ(storage->Data()->name, "new");
+  EXPECT_EQ(ReadFile(File("player.bkp")), foreign);
+  // The bad file stays until the next save replaces it.
+  EXPECT_EQ(ReadFile(File("player.dat")), foreign);
+  EXPECT_EQ(log.Count(engine::LogType::Warning, "'player'"), 1);
+  ExpectNoSecret(log);
+
+  storage->Save();
+  EXPECT_NE(ReadFile(File("player.dat")), foreign);
+  EXPECT_EQ(ReadFile(File("player.bkp")), foreign);
+}
+
+TEST_F(DataStorageTest, TheFirstBackupIsNeverReplacedAndTheLatestDifferentBadFileIsKeptBesideIt) {
+  WriteFile(File("player.dat"), "first bad file");
+  Make()->Load(true);
+  // The same bad file again changes nothing.
+  Make()->Load(true);
+  EXPECT_EQ(ReadFile(File("player.bkp")), "first bad file");
+  EXPECT_FALSE(std::filesystem::exists(File("player.last.bkp")));
+
+  WriteFile(File("player.dat"), "second bad file");
+  Make()->Load(true);
+  WriteFile(File("player.dat"), "third bad file");
+  Make()->Load(true);
+  EXPECT_EQ(ReadFile(File("player.bkp")), "first bad file");
+  EXPECT_EQ(ReadFile(File("player.last.bkp")), "third bad file");
+}
+
+struct BadFile {
+  const char* name;
+  // Makes the bad file's text from a good locked file of this device.
+  std::string (*make)(const std::string& good);
+  bool locked;
+};
+
+class DataStorageBadFile : public DataStorageTest, public ::testing::WithParamInterface<BadFile> {};
+
+// Every file the storage cannot turn into a record is set aside and never silently overwritten.
+TEST_P(DataStorageBadFile, IsCopiedAsideWithAWarningAndTheDefaultsLoad) {
+  const auto& c = GetParam();
+  const std::string bad = c.make(WriteProgress("player", c.locked));
+  WriteFile(File("player.dat"), bad);
+
+  engine::ScopedLogCapture log;
+  auto storage = Make(c.locked);
+  storage->Data()->lvl = 7;
+  EXPECT_TRUE(storage->Load(true));
+  EXPECT_EQ(storage->LastLoadResult(), LoadResult::Corrupt);
+  EXPECT_EQ(storage->Data()->lvl, 0);
+  EXPECT_EQ(storage->Data()->name, "new");
+  EXPECT_EQ(ReadFile(File("player.bkp")), bad);
+  EXPECT_EQ(log.Count(engine::LogType::Warning, "'player'"), 1);
+  ExpectNoSecret(log);
+}
+
+std::string PlainJsonIntoLocked(const std::string&) {
+  return "{\"lvl\":42,\"name\":\"striker\",\"scores\":[],\"reward\":null,\"rewards\":[],\"skin\":null}";
+}
+std::string TruncatedBase64(const std::string& good) { return good.substr(0, good.size() / 2); }
+std::string BadPadding(const std::string& good) { return good.substr(0, good.size() - 4) + "A==="; }
+std::string LineBreak(const std::string& good) { return good + "\n"; }
+std::string Empty(const std::string&) { return ""; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataStorageBadFile,
+    ::testing::Values(BadFile{"PlainJsonIntoALockedStorage", &PlainJsonIntoLocked, true},
+                      BadFile{"TruncatedBase64", &TruncatedBase64, true}, BadFile{"BadPadding", &BadPadding, true},
+                      BadFile{"TrailingLineBreak", &LineBreak, true}, BadFile{"EmptyLocked", &Empty, true},
+                      BadFile{"NotJson", [](const std::string& g) { return g.substr(0, g.size() - 3); }, false},
+                      BadFile{"WrongKind", [](const std::string&) { return std::string("{\"lvl\":\"high\"}"); }, false},
+                      BadFile{"NotAnObject", [](const std::string&) { return std::string("[1,2,3]"); }, false},
+                      BadFile{"UnknownTypeOutsideAList",
+                              [](const std::string&) {
+                                return std::string("{\"lvl\":3,\"reward\":{\"$type\":\"r_nope\",\"amount\":1}}");
+                              },
+                              false},
+                      BadFile{"EmptyUnlocked", &Empty, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataStorageTest, ALockedFileThatDecryptsButDoesNotParseIsSetAsideToo) {
+  // Encrypted with this device's key, so only the JSON is wrong.
+  struct Peek : JsonDataStorage<ProgressSO> {
+    using JsonDataStorage<ProgressSO>::JsonDataStorage;
+    std::string Encrypt(const std::string& text) const { return EncryptText(text); }
+  };
+  Peek peek("player", KeyWordOf("player"), false);
+  const std::string bad = peek.Encrypt("{\"lvl\":42,");
+  WriteFile(File("player.dat"), bad);
+
+  engine::ScopedLogCapture log;
+  auto storage = Make();
+  storage->Data()->lvl = 7;
+  storage->Load(true);
+  EXPECT_EQ(storage->LastLoadResult(), LoadResult::Corrupt);
+  EXPECT_EQ(storage->Data()->lvl, 0);
+  EXPECT_EQ(ReadFile(File("player.bkp")), bad);
+  EXPECT_EQ(log.Count(engine::LogType::Warning, "does not parse"), 1);
+  ExpectNoSecret(log);
+}
+
+TEST_F(DataStorageTest, ASaveLeavesNoTemporaryFileBehind) {
+  auto storage = Make();
+  for (int i = 0; i < 5; ++i) {
+    storage->Data()->lvl = i;
+    storage->Save();
+  }
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    ++files;
+    EXPECT_EQ(entry.path().filename(), "player.dat");
+  }
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(DataStorageTest, AnUnwritableTargetFailsTheSaveAndKeepsNothingHalfWritten) {
+  std::filesystem::create_directory(File("player.dat"));
+  auto storage = Make();
+  EXPECT_THROW(storage->Save(), std::system_error);
+  EXPECT_TRUE(std::filesystem::is_directory(File("player.dat")));
+}
+
+TEST_F(DataStorageTest, ALockedStorageNeedsItsSettings) {
+  zindle::StorageSettings::SetPath("/nonexistent/storage.json");
+  EXPECT_THROW(Make(true), std::runtime_error);
+  // An unlocked one does not read them.
+  EXPECT_NO_THROW(Make(false));
+}
+
+}  // namespace

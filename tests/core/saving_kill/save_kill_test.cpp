@@ -1,0 +1,140 @@
+// A process killed at any moment of a save must leave a file that opens and holds a whole record:
+// a child saves in a loop and is killed with SIGKILL at many random moments.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/reload/domain_reload_handler.h"
+#include "core/saving/json_data_storage.h"
+#include "core/saving/storage_settings.h"
+#include "platform/engine/application.h"
+#include "platform/engine/device_id.h"
+
+namespace {
+
+constexpr int kPayload = 1500;
+
+// Every value follows from the generation, so a record mixed from two saves is caught.
+class KillRecordSO : public zindle::ASaveObject {
+ public:
+  long generation = 0;
+  std::vector<long> payload;
+  long tail = 0;
+
+  void WriteDefaults() override {
+    generation = 0;
+    payload.clear();
+    tail = 0;
+  }
+  template <class V>
+  void Describe(V& v) {
+    v("generation", generation);
+    v("payload", payload);
+    v("tail", tail);
+  }
+
+  void Advance() {
+    ++generation;
+    payload.resize(kPayload);
+    for (int i = 0; i < kPayload; ++i) payload[i] = generation * 7919 + i;
+    tail = -generation;
+  }
+  bool Whole() const {
+    if (generation == 0) return payload.empty() && tail == 0;
+    if (static_cast<int>(payload.size()) != kPayload || tail != -generation) return false;
+    for (int i = 0; i < kPayload; ++i) {
+      if (payload[i] != generation * 7919 + i) return false;
+    }
+    return true;
+  }
+};
+
+std::string KeyWord() { return zindle::StorageSettings::Current()->KeyWord("player"); }
+
+// Saves forever, starting from what the file holds; tells the parent once its first save is done,
+// so that every kill lands among later saves.
+[[noreturn]] void SaveForever(int readyFd) {
+  try {
+    zindle::JsonDataStorage<KillRecordSO> storage("player", KeyWord(), true);
+    storage.Data()->Advance();
+    storage.Save();
+    const char ready = 1;
+    if (::write(readyFd, &ready, 1) != 1) ::_exit(3);
+    ::close(readyFd);
+    for (;;) {
+      storage.Data()->Advance();
+      storage.Save();
+    }
+  } catch (...) {
+    ::_exit(2);
+  }
+}
+
+TEST(SaveKill, EveryFileLeftByAKilledSaveOpensAndHoldsAWholeRecord) {
+  zindle::DomainReloadHandler::OnRuntimeLoad();
+  char pattern[] = "/tmp/zindle-kill-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path dir = pattern;
+  engine::Application::SetPersistentDataPath(dir.string());
+  ::setenv(engine::SystemInfo::kDeviceIdVariable, "kill-test-device", 1);
+  engine::SystemInfo::Reset();
+  zindle::StorageSettings::SetPath(std::string(ZINDLE_SOURCE_DIR) + "/content/settings/storage.json");
+  // Read before forking, so the children start from a warm state.
+  ASSERT_FALSE(KeyWord().empty());
+
+  std::mt19937 rng(20240607);
+  std::uniform_int_distribution<int> delayUs(0, 6000);
+  constexpr int kKills = 40;
+  long lastGeneration = 0;
+
+  for (int kill = 0; kill < kKills; ++kill) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      SaveForever(fds[1]);
+    }
+    ::close(fds[1]);
+    char ready = 0;
+    const bool started = ::read(fds[0], &ready, 1) == 1;
+    ::close(fds[0]);
+    if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(started) << "child " << kill << " failed before saving (status " << status << ")";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child " << kill << " ended on its own (status " << status << ")";
+
+    zindle::JsonDataStorage<KillRecordSO> reader("player", KeyWord(), false);
+    reader.Load(true);
+    const auto result = reader.LastLoadResult();
+    ASSERT_EQ(result, zindle::LoadResult::Loaded) << "after kill " << kill << ": " << zindle::ToString(result);
+    ASSERT_TRUE(reader.Data()->Whole()) << "after kill " << kill;
+    // Each child finished at least one save, and went on from the last one of the child before.
+    ASSERT_GT(reader.Data()->generation, lastGeneration) << "after kill " << kill;
+    lastGeneration = reader.Data()->generation;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "player.bkp"));
+
+  engine::Application::SetPersistentDataPath("");
+  ::unsetenv(engine::SystemInfo::kDeviceIdVariable);
+  engine::SystemInfo::Reset();
+  zindle::StorageSettings::Reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
