@@ -15,3 +15,6 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/text.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/ui/ui.h"

@@ -8,6 +8,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/frame_drivers.h"
+#include "platform/engine/ui/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/preferences.h"
@@ -68,6 +69,8 @@ struct DepthGuard {
 Player::Player(Clock clock) : clock_(clock) {
   if (current_ != nullptr) throw std::logic_error("[Player] another engine player is current");
   current_ = this;
+  // Pointer and key input belongs to one run.
+  Input::Reset();
   mainThread_ = std::this_thread::get_id();
   startedAt_ = std::chrono::steady_clock::now();
   lastFrameAt_ = startedAt_;
@@ -99,6 +102,7 @@ void Player::TearDown() {
   Application::SetQuitHandler(nullptr);
   // Tweens and the like stop before the objects they write to go.
   FrameDrivers::Reset();
+  Input::Reset();
   // Objects made by teardown hooks are torn down in a further round.
   for (int round = 0; round < 8 && !objects_.empty(); ++round) {
     for (auto& s : routines_) {

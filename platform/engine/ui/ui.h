@@ -1,0 +1,21 @@
+#pragma once
+// The interface in one include: rectangles, canvases, graphics, controls, input and the event
+// system.
+
+#include "platform/engine/camera.h"
+#include "platform/engine/text.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/event_data.h"
+#include "platform/engine/ui/event_interfaces.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/execute_events.h"
+#include "platform/engine/ui/graphic.h"
+#include "platform/engine/ui/graphic_raycaster.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/input.h"
+#include "platform/engine/ui/raycaster.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/selectable.h"
+#include "platform/engine/ui/toggle.h"
