@@ -5,7 +5,10 @@
 #include <stdexcept>
 
 #include "core/reload/domain_reload_handler.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/log.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/ui/canvas.h"
 
 namespace zindle {
 
@@ -43,6 +46,14 @@ void* AGame::Service(const ServiceType& type) {
   if (_applicationIsQuitting) return nullptr;
   AGame* root = _instance.Get();
   return root != nullptr ? root->GetService(type) : nullptr;
+}
+
+glm::vec3 AGame::TransformPositionToUISpace(const glm::vec3& worldPosition, const engine::Camera* worldCamera,
+                                            const engine::Canvas* canvas) {
+  glm::vec3 screen = worldCamera->WorldToScreenPoint(worldPosition);
+  screen.z = canvas->GetTransform()->localPosition().z;
+  const engine::Camera* uiCamera = canvas->worldCamera();
+  return uiCamera != nullptr ? uiCamera->ScreenToWorldPoint(screen) : screen;
 }
 
 void AGame::RegisterService(const ServiceType& type, engine::Object* service) {

@@ -11,10 +11,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "core/game/service_handlers.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+}  // namespace engine
 
 namespace zindle {
 
@@ -61,6 +68,12 @@ class AGame : public engine::Behaviour {
     return root != nullptr ? root->GetService<T>() : nullptr;
   }
   static void* Service(const ServiceType& type);
+
+  // The screen point of a world position seen through worldCamera, turned back into a world point
+  // through the canvas's own camera at the depth of the canvas's local z (independent of the
+  // registry). An overlay canvas has no camera: its world space is the screen's pixels.
+  static glm::vec3 TransformPositionToUISpace(const glm::vec3& worldPosition, const engine::Camera* worldCamera,
+                                              const engine::Canvas* canvas);
 
   template <class T>
   static void RegisterService(T* service) {

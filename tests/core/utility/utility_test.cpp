@@ -144,3 +144,74 @@ TEST_F(UtilityTest, SyncObjectPositionFollowsTheTargetLateInTheFrame) {
 }
 
 }  // namespace
+
+#include "core/game/agame.h"
+#include "core/utility/safe_area_controller.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/rect_transform.h"
+
+namespace {
+
+TEST_F(UtilityTest, TheSafeAreaFitsTheChosenEdgesAndIsRecomputedOnlyOnChange) {
+  engine::Screen::SetResolution(1000, 2000);
+  engine::Screen::SetSafeArea({0, 100, 1000, 1800});
+  auto* panel = engine::RectTransform::Create("panel", nullptr);
+  auto* go = engine::GameObject::Create("fitter");
+  go->SetActive(false);
+  auto* fitter = go->AddComponent<zindle::SafeAreaController>();
+  fitter->TargetRect = panel;
+  go->SetActive(true);
+  EXPECT_EQ(panel->anchorMin(), glm::vec2(0.0f, 0.05f));
+  EXPECT_EQ(panel->anchorMax(), glm::vec2(1.0f, 0.95f));
+
+  // Unchanged safe area: a hand-made anchor stays.
+  panel->SetAnchorMin({0.5f, 0.5f});
+  fitter->Refresh();
+  EXPECT_EQ(panel->anchorMin(), glm::vec2(0.5f, 0.5f));
+
+  // An orientation change with a new safe area is followed, left and right too when asked.
+  fitter->Left = fitter->Right = true;
+  engine::GameObject::Create("checker")->AddComponent<zindle::OrientationChangeChecker>();
+  player.Step();
+  engine::Screen::SetResolution(2000, 1000);
+  engine::Screen::SetSafeArea({100, 0, 1800, 1000});
+  engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
+  player.Step();
+  EXPECT_EQ(panel->anchorMin(), glm::vec2(0.05f, 0.0f));
+  EXPECT_EQ(panel->anchorMax(), glm::vec2(0.95f, 1.0f));
+
+  // Destroyed, it no longer listens.
+  engine::Destroy(go);
+  player.Step();
+  EXPECT_EQ(zindle::OrientationChangeChecker::OrientationChangedEvent.Count(), 0);
+}
+
+TEST_F(UtilityTest, AWorldPositionLandsUnderTheSameScreenPointOnTheCanvas) {
+  auto* camObject = engine::GameObject::Create("world camera");
+  auto* cam = camObject->AddComponent<engine::Camera>();
+  camObject->GetTransform()->SetPosition({0, 0, -10});
+  const glm::vec3 world(1.5f, -2.0f, 5.0f);
+  const glm::vec3 screen = cam->WorldToScreenPoint(world);
+
+  // An overlay canvas: its world is the screen's pixels.
+  auto* overlay = engine::GameObject::Create("overlay")->AddComponent<engine::Canvas>();
+  const glm::vec3 onOverlay = zindle::AGame::TransformPositionToUISpace(world, cam, overlay);
+  EXPECT_NEAR(onOverlay.x, screen.x, 1e-3);
+  EXPECT_NEAR(onOverlay.y, screen.y, 1e-3);
+
+  // A camera canvas: the point is put where the canvas camera sees that screen point.
+  auto* uiCamObject = engine::GameObject::Create("ui camera");
+  auto* uiCam = uiCamObject->AddComponent<engine::Camera>();
+  uiCam->SetOrthographic(true);
+  auto* canvasObject = engine::GameObject::Create("canvas");
+  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+  canvas->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+  canvas->SetWorldCamera(uiCam);
+  const glm::vec3 onCanvas = zindle::AGame::TransformPositionToUISpace(world, cam, canvas);
+  const glm::vec3 back = uiCam->WorldToScreenPoint(onCanvas);
+  EXPECT_NEAR(back.x, screen.x, 1e-2);
+  EXPECT_NEAR(back.y, screen.y, 1e-2);
+}
+
+}  // namespace
