@@ -70,7 +70,9 @@ engine::GameObject* PooledObjects::GetFromPool() {
   while (!_objectPool->empty()) {
     engine::Ref<engine::GameObject> top = std::move(_objectPool->back());
     _objectPool->pop_back();
-    if (engine::GameObject* obj = top.Get()) return obj;
+    // One on its way out this frame is as good as gone.
+    engine::GameObject* obj = top.Get();
+    if (obj != nullptr && !obj->IsDestroyRequested()) return obj;
   }
   return nullptr;
 }

@@ -67,6 +67,9 @@ class GameObject final : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
 
+  // Destroy was asked for this object or an ancestor; it goes at the end of the frame.
+  bool IsDestroyRequested() const { return DestroyPendingInHierarchy(); }
+
   // Every component, in order (the Transform first).
   std::vector<Component*> GetAllComponents() const;
   int ComponentCount() const { return static_cast<int>(components_.size()); }

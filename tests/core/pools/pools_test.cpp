@@ -320,6 +320,16 @@ TEST_F(PoolTest, AWaitingObjectDestroyedFromOutsideIsNeverHandedOut) {
   EXPECT_TRUE(fresh->IsAlive());
 }
 
+TEST_F(PoolTest, AWaitingObjectAskedToBeDestroyedThisFrameIsNotHandedOut) {
+  auto pool = MakePool();
+  GameObject* a = pool->TakeOut();
+  GameObject* b = pool->TakeOut();
+  pool->Recycle(a);
+  pool->Recycle(b);
+  engine::Destroy(b);  // still alive until the end of the frame
+  EXPECT_EQ(pool->TakeOut(), a);
+}
+
 TEST_F(PoolTest, WaitingObjectsDestroyedWithTheirParentAreReplacedByNewOnes) {
   Transform* holder = MakeParent("holder", {0.0f, 0.0f, 0.0f}, 0.0f);
   auto pool = MakePool(3, true, holder);
