@@ -18,3 +18,4 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/ui/ui.h"
+#include "platform/engine/rendering/rendering.h"
