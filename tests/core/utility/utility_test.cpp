@@ -215,3 +215,43 @@ TEST_F(UtilityTest, AWorldPositionLandsUnderTheSameScreenPointOnTheCanvas) {
 }
 
 }  // namespace
+
+#include <set>
+
+#include "core/utility/random_animation_behaviour.h"
+#include "platform/engine/random.h"
+#include "platform/engine/rendering/animator.h"
+#include "platform/engine/rendering/animator_controller.h"
+
+namespace {
+
+TEST_F(UtilityTest, TheRandomAnimationPicksAnIndexOnEveryEntryAndReportsTheExit) {
+  engine::Random::InitState(7);
+  engine::AnimatorController c;
+  c.AddParameter("Variant", engine::AnimatorControllerParameterType::Int);
+  auto& layer = c.BaseLayer();
+  layer.AddState("Idle", 1.0f, true, "");
+  layer.AddState("Dance", 1.0f, true, "Celebrate");
+  int exits = 0;
+  layer.AddStateMachine("Celebrate").AddStateMachineBehaviour([&exits] {
+    auto b = std::make_unique<zindle::RandomAnimationBehaviour>("Variant", 3);
+    b->OnStateExitEvent = [&exits] { ++exits; };
+    return std::unique_ptr<engine::StateMachineBehaviour>(std::move(b));
+  });
+  auto* animator = engine::GameObject::Create("kicker")->AddComponent<engine::Animator>();
+  animator->SetRuntimeAnimatorController(std::make_shared<const engine::AnimatorController>(std::move(c)));
+
+  std::set<int> seen;
+  for (int i = 0; i < 40; ++i) {
+    animator->Play("Dance");
+    const int picked = animator->GetInteger("Variant");
+    EXPECT_GE(picked, 0);
+    EXPECT_LT(picked, 3);
+    seen.insert(picked);
+    animator->Play("Idle");
+  }
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(exits, 40);
+}
+
+}  // namespace
