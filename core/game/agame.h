@@ -17,6 +17,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
+#include "platform/signals/delegate.h"
 
 namespace engine {
 class Camera;
@@ -202,11 +203,7 @@ class AGame : public engine::Behaviour {
 
   template <class T>
   static const void* IdentityOf(T* p) {
-    if constexpr (std::is_polymorphic_v<T>) {
-      return dynamic_cast<const void*>(p);
-    } else {
-      return static_cast<const void*>(p);
-    }
+    return engine::detail::IdentityOf(p);
   }
   template <class T>
   static Entry MakeEntry(T* service, void* typed) {

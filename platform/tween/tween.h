@@ -71,6 +71,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/engine/object.h"
+#include "platform/signals/delegate.h"
 #include "platform/tween/animation_curve.h"
 #include "platform/tween/ease.h"
 
@@ -93,15 +94,7 @@ namespace detail {
 class TweenCore;
 class SequenceCore;
 
-template <class T>
-const void* IdentityOf(const T* p) {
-  if (p == nullptr) return nullptr;
-  if constexpr (std::is_polymorphic_v<T>) {
-    return dynamic_cast<const void*>(p);
-  } else {
-    return static_cast<const void*>(p);
-  }
-}
+// IdentityOf comes with the delegates: one notion of an object's address for the whole engine.
 }  // namespace detail
 
 class Tween {
