@@ -52,6 +52,10 @@ void GraphicColorPreset::ApplyTo(engine::Graphic* targetObject) {
   if (targetObject != nullptr) targetObject->SetColor(PresetState());
 }
 
+void GraphicMaterialPreset::ApplyTo(engine::Graphic* targetObject) {
+  if (targetObject != nullptr) targetObject->SetMaterial(PresetState().Get());
+}
+
 void GraphicStyleColorPreset::ApplyTo(engine::Graphic* targetObject) {
   if (targetObject != nullptr && PresetState()) targetObject->SetColor(PresetState()->Color);
 }

@@ -11,6 +11,7 @@
 #include <glm/vec4.hpp>
 
 #include "core/variables/style_presets.h"
+#include "platform/engine/rendering/material.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 
@@ -118,6 +119,13 @@ class GameObjectActivePreset : public AStateValuePresetWith<engine::GameObject, 
 };
 
 class GraphicColorPreset : public AStateValuePresetWith<engine::Graphic, glm::vec4> {
+ public:
+  using AStateValuePresetWith::AStateValuePresetWith;
+  using AStateValuePresetOf::ApplyTo;
+  void ApplyTo(engine::Graphic* targetObject) override;
+};
+
+class GraphicMaterialPreset : public AStateValuePresetWith<engine::Graphic, engine::Ref<engine::Material>> {
  public:
   using AStateValuePresetWith::AStateValuePresetWith;
   using AStateValuePresetOf::ApplyTo;

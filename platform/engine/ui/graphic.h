@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/component.h"
+#include "platform/engine/rendering/material.h"
 #include "platform/engine/ui/rect_transform.h"
 
 namespace engine {
@@ -47,6 +48,13 @@ class Graphic : public Behaviour {
   virtual void SetColor(const glm::vec4& color);
   bool raycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool value) { raycastTarget_ = value; }
+  // The material it would be drawn with; none means the interface's default one.
+  Material* material() const { return material_.Get(); }
+  void SetMaterial(Material* material) {
+    if (material_ == material) return;
+    material_ = material;
+    SetMaterialDirty();
+  }
 
   RectTransform* rectTransform() const;
   CanvasRenderer* canvasRenderer() const;
@@ -70,6 +78,7 @@ class Graphic : public Behaviour {
 
  private:
   glm::vec4 color_{1.0f};
+  Ref<Material> material_;
   bool raycastTarget_ = true;
   int verticesDirty_ = 0;
   int materialDirty_ = 0;

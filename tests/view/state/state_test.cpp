@@ -10,6 +10,7 @@
 #include "platform/engine/player.h"
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/animator_controller.h"
+#include "platform/engine/rendering/shader.h"
 #include "platform/engine/text.h"
 #include "platform/engine/ui/image.h"
 #include "view/state/state_presets.h"
@@ -113,6 +114,22 @@ TEST_F(StateTest, PresetWritesEveryKindInOrderAndTheLaterWriteWins) {
   EXPECT_FALSE(badge->activeSelf());
   EXPECT_TRUE(InState(animator, "Pop"));
   EXPECT_FALSE(lamp->activeSelf());
+}
+
+TEST_F(StateTest, AMaterialPresetSwapsTheGraphicsMaterialAndMarksItForRedrawing) {
+  auto* image = GameObject::Create("widget")->AddComponent<engine::Image>();
+  engine::Shader shader("UI/Glow");
+  engine::Material glow(&shader);
+  const int dirtyBefore = image->materialDirtyCount();
+  StatePreset preset;
+  ValuePresetList values;
+  values.push_back(V<GraphicMaterialPreset>(engine::Ref<engine::Material>(&glow)));
+  preset.ObjectPresets.push_back(On(image, std::move(values)));
+  preset.Apply();
+  EXPECT_EQ(image->material(), &glow);
+  EXPECT_EQ(image->materialDirtyCount(), dirtyBefore + 1);
+  preset.Apply();  // the same material again: nothing to redraw
+  EXPECT_EQ(image->materialDirtyCount(), dirtyBefore + 1);
 }
 
 TEST_F(StateTest, MissingMistypedOrDestroyedTargetsAreSkipped) {
