@@ -9,6 +9,7 @@
 #include "core/game/agame.h"
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/application.h"
+#include "platform/engine/clock.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
 #include "platform/engine/random.h"
@@ -21,6 +22,7 @@ struct PlayOptions {
   std::string data;
   std::uint32_t seed = 1;
   bool realtime = false;
+  std::string clockOffset;
 };
 
 // Until the game itself boots, the program shows the root at work with one plain service.
@@ -34,6 +36,16 @@ struct FrameCounter : zindle::IUpdateHandler, zindle::IApplicationQuitHandler {
 int Play(const PlayOptions& options) {
   zindle::DomainReloadHandler::OnRuntimeLoad();
   if (!options.data.empty()) engine::Application::SetPersistentDataPath(options.data);
+  if (!options.clockOffset.empty()) {
+    std::int64_t ticks = 0;
+    if (!engine::Clock::ParseOffset(options.clockOffset, ticks)) {
+      std::cerr << "zindle: --clock-offset: not a time span: " << options.clockOffset << "\n";
+      return 2;
+    }
+    // As if the device clock had been moved: every "now" of the game is shifted.
+    engine::Clock::SetOffsetTicks(ticks);
+    std::cout << "zindle: device clock moved by " << options.clockOffset << "\n";
+  }
   engine::Random::InitState(options.seed);
 
   engine::Player player(options.realtime ? engine::Player::Clock::Real : engine::Player::Clock::Manual);
@@ -67,6 +79,8 @@ int main(int argc, char** argv) {
   play->add_option("--data", options.data, "the data directory for saves and logs");
   play->add_option("--seed", options.seed, "the random seed");
   play->add_flag("--realtime", options.realtime, "play at the phone's pace instead of as fast as possible");
+  play->add_option("--clock-offset", options.clockOffset,
+                   "play as if the device clock were moved, e.g. 36h, -90m, 1.5d, 2h30m");
   int status = 0;
   play->callback([&] { status = Play(options); });
   CLI11_PARSE(app, argc, argv);
