@@ -93,7 +93,51 @@ class MaterialProperties {
   bool countWrites_ = true;
 };
 
-class Material final : public ScriptableObject {
+// The property access a material and a property block share, by name or by id. Ints are kept as
+// floats; reading one back truncates.
+template <class Derived>
+class PropertyAccess {
+ public:
+  bool HasProperty(std::string_view name) const { return Props().HasProperty(Shader::PropertyToID(name)); }
+  bool HasProperty(int id) const { return Props().HasProperty(id); }
+  bool HasColor(std::string_view name) const { return Props().HasColor(Shader::PropertyToID(name)); }
+  bool HasFloat(std::string_view name) const { return Props().HasFloat(Shader::PropertyToID(name)); }
+  bool HasVector(std::string_view name) const { return Props().HasVector(Shader::PropertyToID(name)); }
+  bool HasTexture(std::string_view name) const { return Props().HasTexture(Shader::PropertyToID(name)); }
+
+  void SetColor(std::string_view name, const glm::vec4& value) { Props().SetVector(Shader::PropertyToID(name), name, value); }
+  void SetColor(int id, const glm::vec4& value) { Props().SetVector(id, {}, value); }
+  glm::vec4 GetColor(std::string_view name) const { return Props().GetVector(Shader::PropertyToID(name)); }
+  glm::vec4 GetColor(int id) const { return Props().GetVector(id); }
+
+  void SetVector(std::string_view name, const glm::vec4& value) { Props().SetVector(Shader::PropertyToID(name), name, value); }
+  void SetVector(int id, const glm::vec4& value) { Props().SetVector(id, {}, value); }
+  glm::vec4 GetVector(std::string_view name) const { return Props().GetVector(Shader::PropertyToID(name)); }
+  glm::vec4 GetVector(int id) const { return Props().GetVector(id); }
+
+  void SetFloat(std::string_view name, float value) { Props().SetFloat(Shader::PropertyToID(name), name, value); }
+  void SetFloat(int id, float value) { Props().SetFloat(id, {}, value); }
+  float GetFloat(std::string_view name) const { return Props().GetFloat(Shader::PropertyToID(name)); }
+  float GetFloat(int id) const { return Props().GetFloat(id); }
+
+  void SetInt(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
+  void SetInt(int id, int value) { SetFloat(id, static_cast<float>(value)); }
+  int GetInt(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
+  int GetInt(int id) const { return static_cast<int>(GetFloat(id)); }
+
+  void SetTexture(std::string_view name, std::string texture) {
+    Props().SetTexture(Shader::PropertyToID(name), name, std::move(texture));
+  }
+  void SetTexture(int id, std::string texture) { Props().SetTexture(id, {}, std::move(texture)); }
+  std::string GetTexture(std::string_view name) const { return Props().GetTexture(Shader::PropertyToID(name)); }
+  std::string GetTexture(int id) const { return Props().GetTexture(id); }
+
+ private:
+  MaterialProperties& Props() { return static_cast<Derived*>(this)->values_; }
+  const MaterialProperties& Props() const { return static_cast<const Derived*>(this)->values_; }
+};
+
+class Material final : public ScriptableObject, public PropertyAccess<Material> {
  public:
   // Throws std::invalid_argument for a null shader. The material has no name until given one
   // (registered as an asset, it takes the last part of its path).
@@ -116,6 +160,9 @@ class Material final : public ScriptableObject {
   int renderQueue() const;
   void SetRenderQueue(int queue) { renderQueue_ = queue; }
 
+  using PropertyAccess::GetColor;
+  using PropertyAccess::SetColor;
+  using PropertyAccess::SetTexture;
   // "_Color" and "_MainTex".
   glm::vec4 color() const { return GetColor(kColor); }
   void SetColor(const glm::vec4& value) { SetColor(kColor, value); }
@@ -126,44 +173,11 @@ class Material final : public ScriptableObject {
   glm::vec2 mainTextureScale() const { return GetTextureScale(kMainTex); }
   void SetMainTextureScale(const glm::vec2& scale) { SetTextureScale(kMainTex, scale); }
 
-  bool HasProperty(std::string_view name) const { return values_.HasProperty(Shader::PropertyToID(name)); }
-  bool HasProperty(int id) const { return values_.HasProperty(id); }
-  bool HasColor(std::string_view name) const { return values_.HasColor(Shader::PropertyToID(name)); }
-  bool HasFloat(std::string_view name) const { return values_.HasFloat(Shader::PropertyToID(name)); }
-  bool HasVector(std::string_view name) const { return values_.HasVector(Shader::PropertyToID(name)); }
-  bool HasTexture(std::string_view name) const { return values_.HasTexture(Shader::PropertyToID(name)); }
-
-  void SetColor(std::string_view name, const glm::vec4& value) { values_.SetVector(Shader::PropertyToID(name), name, value); }
-  void SetColor(int id, const glm::vec4& value) { values_.SetVector(id, {}, value); }
-  glm::vec4 GetColor(std::string_view name) const { return values_.GetVector(Shader::PropertyToID(name)); }
-  glm::vec4 GetColor(int id) const { return values_.GetVector(id); }
-
-  void SetVector(std::string_view name, const glm::vec4& value) { values_.SetVector(Shader::PropertyToID(name), name, value); }
-  void SetVector(int id, const glm::vec4& value) { values_.SetVector(id, {}, value); }
-  glm::vec4 GetVector(std::string_view name) const { return values_.GetVector(Shader::PropertyToID(name)); }
-  glm::vec4 GetVector(int id) const { return values_.GetVector(id); }
-
-  void SetFloat(std::string_view name, float value) { values_.SetFloat(Shader::PropertyToID(name), name, value); }
-  void SetFloat(int id, float value) { values_.SetFloat(id, {}, value); }
-  float GetFloat(std::string_view name) const { return values_.GetFloat(Shader::PropertyToID(name)); }
-  float GetFloat(int id) const { return values_.GetFloat(id); }
-
-  // Ints are kept as floats; reading one back truncates.
-  void SetInt(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
-  void SetInt(int id, int value) { SetFloat(id, static_cast<float>(value)); }
-  int GetInt(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
-  int GetInt(int id) const { return static_cast<int>(GetFloat(id)); }
   void SetInteger(std::string_view name, int value) { SetInt(name, value); }
   void SetInteger(int id, int value) { SetInt(id, value); }
   int GetInteger(std::string_view name) const { return GetInt(name); }
   int GetInteger(int id) const { return GetInt(id); }
 
-  void SetTexture(std::string_view name, std::string texture) {
-    values_.SetTexture(Shader::PropertyToID(name), name, std::move(texture));
-  }
-  void SetTexture(int id, std::string texture) { values_.SetTexture(id, {}, std::move(texture)); }
-  std::string GetTexture(std::string_view name) const { return values_.GetTexture(Shader::PropertyToID(name)); }
-  std::string GetTexture(int id) const { return values_.GetTexture(id); }
   void SetTextureOffset(std::string_view name, const glm::vec2& v) {
     values_.SetTextureOffset(Shader::PropertyToID(name), name, v);
   }
@@ -197,6 +211,7 @@ class Material final : public ScriptableObject {
   void ClearWriteCounts();
 
  private:
+  friend class PropertyAccess<Material>;
   static constexpr int kColor = Shader::PropertyToID("_Color");
   static constexpr int kMainTex = Shader::PropertyToID("_MainTex");
 
@@ -210,44 +225,15 @@ class Material final : public ScriptableObject {
 };
 
 // Per-renderer values laid over its materials' without touching them (see Renderer).
-class MaterialPropertyBlock {
+class MaterialPropertyBlock : public PropertyAccess<MaterialPropertyBlock> {
  public:
   bool isEmpty() const { return values_.empty(); }
   void Clear() { values_.Clear(); }
 
-  bool HasProperty(std::string_view name) const { return values_.HasProperty(Shader::PropertyToID(name)); }
-  bool HasProperty(int id) const { return values_.HasProperty(id); }
-  bool HasColor(std::string_view name) const { return values_.HasColor(Shader::PropertyToID(name)); }
-  bool HasFloat(std::string_view name) const { return values_.HasFloat(Shader::PropertyToID(name)); }
-  bool HasVector(std::string_view name) const { return values_.HasVector(Shader::PropertyToID(name)); }
-  bool HasTexture(std::string_view name) const { return values_.HasTexture(Shader::PropertyToID(name)); }
-
-  void SetColor(std::string_view name, const glm::vec4& value) { values_.SetVector(Shader::PropertyToID(name), name, value); }
-  void SetColor(int id, const glm::vec4& value) { values_.SetVector(id, {}, value); }
-  glm::vec4 GetColor(std::string_view name) const { return values_.GetVector(Shader::PropertyToID(name)); }
-  glm::vec4 GetColor(int id) const { return values_.GetVector(id); }
-  void SetVector(std::string_view name, const glm::vec4& value) { values_.SetVector(Shader::PropertyToID(name), name, value); }
-  void SetVector(int id, const glm::vec4& value) { values_.SetVector(id, {}, value); }
-  glm::vec4 GetVector(std::string_view name) const { return values_.GetVector(Shader::PropertyToID(name)); }
-  glm::vec4 GetVector(int id) const { return values_.GetVector(id); }
-  void SetFloat(std::string_view name, float value) { values_.SetFloat(Shader::PropertyToID(name), name, value); }
-  void SetFloat(int id, float value) { values_.SetFloat(id, {}, value); }
-  float GetFloat(std::string_view name) const { return values_.GetFloat(Shader::PropertyToID(name)); }
-  float GetFloat(int id) const { return values_.GetFloat(id); }
-  void SetInt(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
-  void SetInt(int id, int value) { SetFloat(id, static_cast<float>(value)); }
-  int GetInt(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
-  int GetInt(int id) const { return static_cast<int>(GetFloat(id)); }
-  void SetTexture(std::string_view name, std::string texture) {
-    values_.SetTexture(Shader::PropertyToID(name), name, std::move(texture));
-  }
-  void SetTexture(int id, std::string texture) { values_.SetTexture(id, {}, std::move(texture)); }
-  std::string GetTexture(std::string_view name) const { return values_.GetTexture(Shader::PropertyToID(name)); }
-  std::string GetTexture(int id) const { return values_.GetTexture(id); }
-
   const MaterialProperties& properties() const { return values_; }
 
  private:
+  friend class PropertyAccess<MaterialPropertyBlock>;
   MaterialProperties values_;
 };
 
