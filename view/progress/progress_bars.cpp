@@ -31,9 +31,14 @@ void PlayThroughAction(std::shared_ptr<TweenSequenceAction>& action, engine::Twe
   if (!wasActive && sequencer != nullptr) sequencer->AddSingleImmediate(action);
 }
 
-// Disposing alone would leave the tween running; killing stops it too.
-void StopAction(const std::shared_ptr<TweenSequenceAction>& action) {
-  if (action && action->IsActive()) action->Kill(false);
+// Disposing alone would leave the tween running; killing stops it too. A killed action may still
+// sit in the sequencer's list until its next update, so it is not reused: the next animation makes
+// a new one rather than being listed twice.
+void StopAction(std::shared_ptr<TweenSequenceAction>& action) {
+  if (action && action->IsActive()) {
+    action->Kill(false);
+    action.reset();
+  }
 }
 
 }  // namespace
@@ -102,6 +107,8 @@ void AnimatedProgressBarController::ProgressChanged() {
 }
 
 void AnimatedProgressBarController::JumpToProgress(float progress) {
+  // A glide still under way would carry the fill away from where it was just put.
+  StopAction(_sequenceAction);
   SetProgress(progress);
   _displayedProgress = progress;
   BasicProgressBarController::ProgressChanged();

@@ -82,7 +82,7 @@ class AnimatedProgressBarController : public BasicProgressBarController {
   // Stores it, shows it and notifies.
   void DisplayedProgress(float value) override;
   void ProgressChanged() override;
-  // Shows the progress at once; an animation under way is not stopped.
+  // Shows the progress at once and stops an animation under way.
   virtual void JumpToProgress(float progress);
 
   const std::shared_ptr<TweenSequenceAction>& SequenceAction() const { return _sequenceAction; }
