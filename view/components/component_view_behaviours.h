@@ -8,11 +8,13 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
+#include "platform/engine/rendering/animation.h"
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/particle_system.h"
 #include "platform/engine/rendering/renderer.h"
 #include "platform/engine/text.h"
 #include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/rect_mask_2d.h"
 #include "view/tree/view_behaviour.h"
 
 namespace zindle {
@@ -49,9 +51,11 @@ class ViewComponentBehaviour : public AViewBehaviour {
   engine::Ref<T> _component;
 };
 
+class ViewAnimationBehaviour : public ViewComponentBehaviour<engine::Animation> {};
 class ViewAnimatorBehaviour : public ViewComponentBehaviour<engine::Animator> {};
 // The particle system on its own object.
 class ViewParticlesBehaviour : public ViewComponentBehaviour<engine::ParticleSystem> {};
+class ViewRectMask2DBehaviour : public ViewComponentBehaviour<engine::RectMask2D> {};
 class ViewTextUiBehaviour : public ViewComponentBehaviour<engine::Text> {};
 // The trail renderer's renderer flag.
 class ViewTrailRendererBehaviour : public ViewComponentBehaviour<engine::TrailRenderer> {};

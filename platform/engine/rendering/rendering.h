@@ -2,6 +2,7 @@
 // Everything that stands in for drawing and animation: the animator and its controllers,
 // particle systems, renderers, materials, shaders and meshes.
 
+#include "platform/engine/rendering/animation.h"
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/animator_controller.h"
 #include "platform/engine/rendering/material.h"

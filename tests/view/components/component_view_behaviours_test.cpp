@@ -64,7 +64,9 @@ void ExpectSwitchedBeforeTheTree(ComponentViewTest& t, const char* kind) {
 }
 
 TEST_F(ComponentViewTest, EachGovernedComponentRunsExactlyWhileItsViewIsShown) {
+  ExpectSwitchedBeforeTheTree<engine::Animation, zindle::ViewAnimationBehaviour>(*this, "animation");
   ExpectSwitchedBeforeTheTree<engine::Animator, zindle::ViewAnimatorBehaviour>(*this, "animator");
+  ExpectSwitchedBeforeTheTree<engine::RectMask2D, zindle::ViewRectMask2DBehaviour>(*this, "mask");
   ExpectSwitchedBeforeTheTree<engine::ParticleSystem, zindle::ViewParticlesBehaviour>(*this, "particles");
   ExpectSwitchedBeforeTheTree<engine::Text, zindle::ViewTextUiBehaviour>(*this, "text");
   ExpectSwitchedBeforeTheTree<engine::TrailRenderer, zindle::ViewTrailRendererBehaviour>(*this, "trail");
