@@ -4,9 +4,14 @@
 #include <vector>
 
 #include "platform/audio/audio_mixer.h"
+#include "platform/engine/application.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/rendering/render_texture.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/screen.h"
 #include "platform/localization/localizer.h"
+#include "platform/sdk/ads.h"
+#include "platform/sdk/remote_config.h"
 
 namespace zindle {
 
@@ -46,6 +51,11 @@ void DomainReloadHandler::OnRuntimeLoad() {
     RegisterClearOnReload("engine::PlayerPrefs", [] { engine::PlayerPrefs::Reset(); });
     RegisterClearOnReload("engine::Localizer", [] { engine::Localizer::ResetShared(); });
     RegisterClearOnReload("engine::AudioMixer", [] { engine::AudioMixer::ResetShared(); });
+    RegisterClearOnReload("engine::RenderTexture", [] { engine::RenderTexture::Reset(); });
+    RegisterClearOnReload("engine::Application", [] { engine::Application::ResetRuntimeSettings(); });
+    RegisterClearOnReload("engine::Resources", [] { engine::Resources::ResetUnloadUnusedAssetsCount(); });
+    RegisterClearOnReload("engine::RemoteConfig", [] { engine::RemoteConfig::ResetSharedRuntimeState(); });
+    RegisterClearOnReload("engine::AdMediation", [] { engine::AdMediation::ResetShared(); });
     return true;
   }();
   (void)platformRegistered;

@@ -6,16 +6,32 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/engine/log.h"
+
 namespace engine {
 
 namespace {
+
+struct LowMemoryEntry {
+  Application::LowMemoryCallback listener;
+  bool removed = false;
+};
+
+// What the game sets while it runs; Reset and ResetRuntimeSettings both make a fresh one.
+struct RuntimeSettings {
+  bool runInBackground = false;
+  ThreadPriority backgroundLoadingPriority = ThreadPriority::BelowNormal;
+  std::vector<std::shared_ptr<LowMemoryEntry>> lowMemoryListeners;
+};
 
 struct AppState {
   std::string productName = "Zindle";
@@ -26,7 +42,7 @@ struct AppState {
   std::string explicitDataPath;
   std::string chosenDataPath;
   bool isPlaying = true;
-  bool runInBackground = false;
+  RuntimeSettings runtime;
   int targetFrameRate = -1;
   bool quitRequested = false;
   std::function<void()> quitHandler;
@@ -191,12 +207,78 @@ void Application::SetIsPlaying(bool playing) {
 
 bool Application::runInBackground() {
   std::lock_guard lock(Lock());
-  return State().runInBackground;
+  return State().runtime.runInBackground;
 }
 
 void Application::SetRunInBackground(bool run) {
   std::lock_guard lock(Lock());
-  State().runInBackground = run;
+  State().runtime.runInBackground = run;
+}
+
+ThreadPriority Application::backgroundLoadingPriority() {
+  std::lock_guard lock(Lock());
+  return State().runtime.backgroundLoadingPriority;
+}
+
+void Application::SetBackgroundLoadingPriority(ThreadPriority priority) {
+  std::lock_guard lock(Lock());
+  State().runtime.backgroundLoadingPriority = priority;
+}
+
+void Application::AddLowMemoryListener(LowMemoryCallback listener) {
+  if (!listener) return;
+  auto entry = std::make_shared<LowMemoryEntry>();
+  entry->listener = std::move(listener);
+  std::lock_guard lock(Lock());
+  State().runtime.lowMemoryListeners.push_back(std::move(entry));
+}
+
+bool Application::RemoveLowMemoryListener(const LowMemoryCallback& listener) {
+  std::shared_ptr<LowMemoryEntry> dropped;
+  {
+    std::lock_guard lock(Lock());
+    auto& list = State().runtime.lowMemoryListeners;
+    for (std::size_t i = list.size(); i-- > 0;) {
+      if (list[i]->listener == listener) {
+        // Flagged, so a warning being delivered right now skips it.
+        list[i]->removed = true;
+        dropped = std::move(list[i]);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+    }
+  }
+  // The listener (and what it captured) goes outside the lock, unless a delivery still holds it.
+  return dropped != nullptr;
+}
+
+int Application::LowMemoryListenerCount() {
+  std::lock_guard lock(Lock());
+  return static_cast<int>(State().runtime.lowMemoryListeners.size());
+}
+
+void Application::SimulateLowMemory() {
+  std::vector<std::shared_ptr<LowMemoryEntry>> listeners;
+  {
+    std::lock_guard lock(Lock());
+    listeners = State().runtime.lowMemoryListeners;
+  }
+  // Called outside the lock: a listener may add or remove listeners, or read the application.
+  for (const auto& entry : listeners) {
+    bool removed = false;
+    {
+      std::lock_guard lock(Lock());
+      removed = entry->removed;
+    }
+    if (removed) continue;
+    try {
+      entry->listener();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("[Application] lowMemory - a listener threw: ") + e.what());
+    } catch (...) {
+      Log::Error("[Application] lowMemory - a listener threw");
+    }
+  }
 }
 
 int Application::targetFrameRate() {
@@ -232,10 +314,21 @@ void Application::SetQuitHandler(std::function<void()> handler) {
   std::swap(State().quitHandler, handler);
 }
 
+// The old state is destroyed after the lock is released: listeners may hold anything.
 void Application::Reset() {
   AppState fresh;
   std::lock_guard lock(Lock());
+  for (const auto& entry : State().runtime.lowMemoryListeners) entry->removed = true;
   std::swap(State(), fresh);
+}
+
+void Application::ResetRuntimeSettings() {
+  RuntimeSettings fresh;
+  std::lock_guard lock(Lock());
+  auto& runtime = State().runtime;
+  // A warning being delivered now stops calling the listeners that were dropped.
+  for (const auto& entry : runtime.lowMemoryListeners) entry->removed = true;
+  std::swap(runtime, fresh);
 }
 
 }  // namespace engine

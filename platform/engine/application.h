@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/signals/delegate.h"
+
 namespace engine {
 
 // The platforms the game tells apart. The game ships as an Android build, so that is what the
@@ -20,6 +22,10 @@ enum class RuntimePlatform {
   WindowsPlayer,
   WindowsEditor,
 };
+
+// The priority of background loading work. A setting only: scene and asset loads here take the
+// same frames whatever it is.
+enum class ThreadPriority { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
 
 class Application {
  public:
@@ -56,6 +62,23 @@ class Application {
   static bool runInBackground();
   static void SetRunInBackground(bool run);
 
+  // BelowNormal until set.
+  static ThreadPriority backgroundLoadingPriority();
+  static void SetBackgroundLoadingPriority(ThreadPriority priority);
+
+  // The operating system's warning that the game is short of memory. Listeners are called on the
+  // thread that raises it (the main thread), in the order they were added, each with the ones
+  // present when the warning began; one removed meanwhile is not called, one that throws is
+  // logged and the rest are still called. Remove by the same delegate (a member function bound to
+  // its object, or a callable made with an owner and slot).
+  using LowMemoryCallback = Delegate<void()>;
+  static void AddLowMemoryListener(LowMemoryCallback listener);
+  // Removes the latest subscription equal to listener; false when there is none.
+  static bool RemoveLowMemoryListener(const LowMemoryCallback& listener);
+  static int LowMemoryListenerCount();
+  // Raises the warning, as the device would (tests, tools).
+  static void SimulateLowMemory();
+
   // The frame rate the game asks for; -1 (the default) means the platform's own choice.
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
@@ -68,8 +91,13 @@ class Application {
   static void SetQuitHandler(std::function<void()> handler);
 
   // Back to the defaults: names, version, platform, no chosen data directory, playing, no quit
-  // request and no handler. For tests and for a fresh start between runs.
+  // request and no handler, and the run-time settings below. For tests and for a fresh start
+  // between runs.
   static void Reset();
+  // Back to the defaults for what the game itself sets while it runs: not running in the
+  // background, BelowNormal background loading, no low-memory listeners. Names, the data
+  // directory and the quit state are kept.
+  static void ResetRuntimeSettings();
 };
 
 }  // namespace engine

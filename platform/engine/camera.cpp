@@ -8,6 +8,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/rendering/render_texture.h"
 #include "platform/engine/transform.h"
 
 namespace engine {
@@ -184,5 +185,21 @@ Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+RenderTexture* Camera::targetTexture() const { return targetTexture_.Get(); }
+
+void Camera::SetTargetTexture(RenderTexture* texture) { targetTexture_ = Ref<RenderTexture>(texture); }
+
+void Camera::Render() {
+  RenderTexture* target = targetTexture_.Get();
+  RenderEvent e;
+  e.kind = RenderEvent::Kind::CameraRender;
+  e.cameraId = GetInstanceID();
+  e.cameraName = Name();
+  e.destinationId = target != nullptr ? target->GetInstanceID() : 0;
+  e.globalKeywords = Shader::GlobalKeywords();
+  Graphics::Record(std::move(e));
+  if (target != nullptr) target->cameras_.push_back(GetInstanceID());
+}
 
 }  // namespace engine

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class RenderTexture;
+
 // A half line from origin along direction (unit length for the rays a camera makes).
 struct Ray {
   glm::vec3 origin{0.0f};
@@ -71,6 +73,13 @@ class Camera : public Behaviour {
   float depth() const { return depth_; }
   void SetDepth(float depth) { depth_ = depth; }
 
+  // Where the camera draws: a texture, or the screen when none (or once the texture is gone).
+  RenderTexture* targetTexture() const;
+  void SetTargetTexture(RenderTexture* texture);
+  // Draws the camera once, now, into its target; the drawing is recorded (see render_texture.h)
+  // and the texture keeps the camera in its contents. Works for a disabled camera too.
+  void Render();
+
   // World to camera space (camera space looks down -Z, as projection matrices expect).
   glm::mat4 worldToCameraMatrix() const;
   // The projection from camera space to clip space; a matrix that was set replaces the one made
@@ -106,6 +115,7 @@ class Camera : public Behaviour {
   float depth_ = 0.0f;
   bool projectionSet_ = false;
   glm::mat4 projection_{1.0f};
+  Ref<RenderTexture> targetTexture_;
 };
 
 }  // namespace engine

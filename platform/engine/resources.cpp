@@ -95,6 +95,20 @@ std::shared_ptr<ResourceRequest> Resources::MakeRequest(std::function<Scriptable
   return request;
 }
 
+namespace {
+int g_unloadUnusedAssetsCount = 0;
+}  // namespace
+
+std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
+  ++g_unloadUnusedAssetsCount;
+  if (Player::Current() == nullptr) return nullptr;
+  return MakeRequest([]() -> ScriptableObject* { return nullptr; });
+}
+
+int Resources::UnloadUnusedAssetsCount() { return g_unloadUnusedAssetsCount; }
+
+void Resources::ResetUnloadUnusedAssetsCount() { g_unloadUnusedAssetsCount = 0; }
+
 GameObject* Instantiate(const std::string& path, Transform* parent) {
   Template* t = Resources::GetTemplate(path);
   if (t == nullptr) throw std::invalid_argument("[Resources] Instantiate() - no template is registered as '" + path + "'");

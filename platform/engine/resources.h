@@ -101,6 +101,14 @@ class Resources {
     return MakeRequest([name]() -> ScriptableObject* { return Load<T>(name); });
   }
 
+  // Frees the assets nothing references any more. Registered assets are always referenced by the
+  // registry, so here it only records the request; the operation is done in the next frame (none
+  // without a current player).
+  static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
+  // How many times UnloadUnusedAssets was asked for since the last reset.
+  static int UnloadUnusedAssetsCount();
+  static void ResetUnloadUnusedAssetsCount();
+
  private:
   static void RegisterAssetObject(const std::string& name, std::unique_ptr<ScriptableObject> asset);
   static std::vector<ScriptableObject*> AssetsNamed(const std::string& name);

@@ -38,6 +38,11 @@ class Scene final : public Object {
   bool isLoaded() const { return loaded_; }
   // Stays the same for the life of the scene; two loads of one name differ.
   int handle() const { return GetInstanceID(); }
+  // The same number: what tells a reloaded scene from the one it replaced.
+  int GetHashCode() const { return handle(); }
+  // Loading or loaded (a scene whose unload was asked for counts until the unload is done). A
+  // scene that is gone is freed, so keep a Ref<Scene> across frames: it reads empty then.
+  bool IsValid() const { return loaded_ || (held_ && !unloading_); }
   std::vector<GameObject*> GetRootGameObjects() const;
   int rootCount() const { return static_cast<int>(roots_.size()); }
 

@@ -10,6 +10,7 @@ struct State {
   ScreenOrientation orientation = ScreenOrientation::Portrait;
   bool safeAreaSet = false;
   Rect safeArea;
+  int sleepTimeout = SleepTimeout::SystemSetting;
 };
 State& S() {
   static State s;
@@ -36,6 +37,8 @@ void Screen::SetSafeArea(Rect area) {
   S().safeAreaSet = true;
 }
 void Screen::SetDpi(float dpi) { S().dpi = dpi; }
+int Screen::sleepTimeout() { return S().sleepTimeout; }
+void Screen::SetSleepTimeout(int timeout) { S().sleepTimeout = timeout; }
 void Screen::Reset() { S() = State{}; }
 
 }  // namespace engine

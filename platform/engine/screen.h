@@ -13,6 +13,12 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// Values of Screen::sleepTimeout besides a number of seconds.
+struct SleepTimeout {
+  static constexpr int NeverSleep = -1;
+  static constexpr int SystemSetting = -2;
+};
+
 class Screen {
  public:
   static int width();
@@ -26,6 +32,11 @@ class Screen {
   static void SetOrientation(ScreenOrientation orientation);
   static void SetSafeArea(Rect area);
   static void SetDpi(float dpi);
+
+  // How long without input before the screen dims: seconds, or SleepTimeout::NeverSleep or
+  // SleepTimeout::SystemSetting (the default).
+  static int sleepTimeout();
+  static void SetSleepTimeout(int timeout);
   static void Reset();
 };
 

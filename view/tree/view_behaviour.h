@@ -33,8 +33,9 @@ class IParentViewBehaviour {
   virtual bool IsViewBehaviorLinked(const ABaseViewBehaviour* viewBehaviour) const = 0;
 };
 
-// Marks the roots of view trees (screen and window controllers).
-class IRootParentBehaviour : public IParentViewBehaviour {};
+// Marks the roots of view trees (screen and window controllers). Virtual, so that a root which is
+// also a BaseParentViewBehaviour holds one IParentViewBehaviour and lookups by it stay unambiguous.
+class IRootParentBehaviour : public virtual IParentViewBehaviour {};
 
 // The nearest root is not of the type the caller named.
 class ViewCastError : public std::bad_cast {
@@ -88,7 +89,7 @@ class ABaseViewBehaviour : public EventBehaviour {
   // throws ViewCastError.
   template <class T>
   T* GetRootParentViewBehaviour() const {
-    IRootParentBehaviour* root = static_cast<IRootParentBehaviour*>(GetParentViewBehaviour(ViewBehaviourParentType::Root));
+    auto* root = dynamic_cast<IRootParentBehaviour*>(GetParentViewBehaviour(ViewBehaviourParentType::Root));
     if (root == nullptr) return nullptr;
     if (T* typed = dynamic_cast<T*>(root)) return typed;
     throw ViewCastError("[ABaseViewBehaviour] GetRootParentViewBehaviour<>() - The nearest root is of another type");
@@ -127,7 +128,7 @@ class AViewBehaviour : public ABaseViewBehaviour {
 };
 
 // A view with linked children.
-class BaseParentViewBehaviour : public ABaseViewBehaviour, public IParentViewBehaviour {
+class BaseParentViewBehaviour : public ABaseViewBehaviour, public virtual IParentViewBehaviour {
  public:
   using ViewList = std::vector<engine::Ref<ABaseViewBehaviour>>;
 

@@ -8,5 +8,6 @@
 #include "platform/engine/rendering/material.h"
 #include "platform/engine/rendering/mesh.h"
 #include "platform/engine/rendering/particle_system.h"
+#include "platform/engine/rendering/render_texture.h"
 #include "platform/engine/rendering/renderer.h"
 #include "platform/engine/rendering/shader.h"

@@ -363,6 +363,18 @@ TEST_F(ViewTreeTest, RootParentTypeSkipsPlainParentsAndTheRootIsReturnedByType) 
   EXPECT_FALSE(alone->IsLinked());
 }
 
+// A root is a parent view through two bases; an ordinary leaf below it must still find it.
+TEST_F(ViewTreeTest, LeafLinksToTheNearestRootAsItsImmediateParent) {
+  GameObject* r = Make("r");
+  auto* root = Add<Root>(r);
+  GameObject* c = Make("c", r);
+  auto* leaf = Add<Leaf>(c);
+  r->SetActive(true);
+  c->SetActive(true);
+  EXPECT_TRUE(root->IsViewBehaviorLinked(leaf));
+  EXPECT_EQ(leaf->GetShowState(), root->GetShowState());
+}
+
 TEST_F(ViewTreeTest, UnlinkRequestDropsTheViewWithoutHidingIt) {
   GameObject* p = Make("p");
   auto* parent = Add<Parent>(p);

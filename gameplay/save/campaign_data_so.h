@@ -1,0 +1,75 @@
+#pragma once
+// The campaign record (cmp.dat): where the player is in the endless campaign, the current miss
+// streak and the shot totals. Every setter stores the value and marks the record dirty for the end
+// of the frame.
+
+#include <optional>
+#include <string>
+
+#include "core/saving/save_object.h"
+#include "gameplay/save/save_members.h"
+
+namespace zindle {
+
+class CampaignDataSO : public AJsonSaveObjectDirty {
+ public:
+  void WriteDefaults() override;
+
+  // The asset identifier (GUID text) of the saved level; none before the first save.
+  const std::optional<std::string>& CurrentCampaignLevelID() const { return _currentCampaignLevelID; }
+  void SetCurrentCampaignLevelID(std::optional<std::string> value);
+  // The saved endless level index, from 0.
+  int CurrentCampaignLevelIndex() const { return _currentCampaignLevelIndex; }
+  void SetCurrentCampaignLevelIndex(int value);
+  // The number of authored levels at the last start; -1 before the first.
+  int LastKnownLevelCount() const { return _lastKnownLevelCount; }
+  void SetLastKnownLevelCount(int value);
+  // The level index in which a gift was last claimed.
+  int GiftLastClaimedInLevel() const { return _giftLastClaimedInLevel; }
+  void SetGiftLastClaimedInLevel(int value);
+
+  int MissingStreakForLevelIndex() const { return _missingStreakForLevelIndex; }
+  void SetMissingStreakForLevelIndex(int value);
+  int LastMissStageIndex() const { return _lastMissStageIndex; }
+  void SetLastMissStageIndex(int value);
+  int CurrentMissStreak() const { return _currentMissStreak; }
+  void SetCurrentMissStreak(int value);
+  // A miss on the given level and stage: the streak grows on the streak's level and starts anew at
+  // 1 on another; the stage is remembered either way.
+  void RecordMiss(int levelIndex, int stageIndex);
+
+  int TotalShotsMissed() const { return _totalShotsMissed; }
+  void SetTotalShotsMissed(int value);
+  int TotalShotsMade() const { return _totalShotsMade; }
+  void SetTotalShotsMade(int value);
+
+  template <class V>
+  void Describe(V& v) {
+    SaveMembers::Member(v, kName, "n", _currentCampaignLevelID);
+    SaveMembers::Member(v, kName, "lvl", _currentCampaignLevelIndex);
+    SaveMembers::Member(v, kName, "lvls", _lastKnownLevelCount);
+    SaveMembers::Member(v, kName, "gft", _giftLastClaimedInLevel);
+    SaveMembers::Member(v, kName, "misslvl", _missingStreakForLevelIndex);
+    SaveMembers::Member(v, kName, "missstg", _lastMissStageIndex);
+    SaveMembers::Member(v, kName, "missstrk", _currentMissStreak);
+    SaveMembers::Member(v, kName, "missed", _totalShotsMissed);
+    SaveMembers::Member(v, kName, "made", _totalShotsMade);
+  }
+
+ private:
+  static constexpr const char* kName = "CampaignDataSO";
+
+  void MarkDirty() { SetDirty(DirtyFlag::OnEndOfFrame); }
+
+  std::optional<std::string> _currentCampaignLevelID;
+  int _currentCampaignLevelIndex = 0;
+  int _lastKnownLevelCount = -1;
+  int _giftLastClaimedInLevel = 0;
+  int _missingStreakForLevelIndex = 0;
+  int _lastMissStageIndex = 0;
+  int _currentMissStreak = 0;
+  int _totalShotsMissed = 0;
+  int _totalShotsMade = 0;
+};
+
+}  // namespace zindle

@@ -1,0 +1,214 @@
+#pragma once
+// Shared fixture of the save data tests: a fresh process state and an empty data directory per
+// test, a fixed stand-in device, the game's storage settings, a manual wall clock with a fixed
+// local offset, a player on the manual frame clock with a game root, and the reward and offer pack
+// kinds the records are tested with.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "core/game/agame.h"
+#include "core/helpers/date_time.h"
+#include "core/reload/domain_reload_handler.h"
+#include "core/saving/crypt.h"
+#include "core/saving/data_storage_utils.h"
+#include "core/saving/storage_settings.h"
+#include "gameplay/remote/remote_config_fetcher.h"
+#include "gameplay/save/reward_instance.h"
+#include "gameplay/save/special_offers_so.h"
+#include "platform/engine/application.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/device_id.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/main_thread_queue.h"
+#include "platform/engine/player.h"
+#include "platform/serialization/serializer.h"
+
+namespace save_test {
+
+inline constexpr const char* kDeviceId = "5d41402abc4b2a76b9719d911017c592";
+
+// 2026-03-14 09:26:53 UTC; the local clock runs two hours ahead.
+inline const std::int64_t kNowUtcTicks = zindle::DateTime(2026, 3, 14, 9, 26, 53).Ticks();
+inline constexpr std::int64_t kLocalOffsetTicks = 2 * engine::clock_ticks::PerHour;
+
+inline std::string SettingsPath() { return std::string(ZINDLE_SOURCE_DIR) + "/content/settings/storage.json"; }
+
+// A reward kind as the rewards define theirs.
+class TestReward : public zindle::IRewardInstance {
+ public:
+  std::string id;
+  double amt = 0.0;
+  bool clmd = false;
+  template <class V>
+  void Describe(V& v) {
+    v("id", id);
+    v("amt", amt);
+    v("clmd", clmd);
+  }
+};
+
+// An offer pack kind as the offers define theirs.
+class TestPack : public zindle::ISpecialOfferRewardPack {
+ public:
+  std::string ID;
+  int index = 0;
+  int discount = 75;
+  std::shared_ptr<zindle::IRewardInstance> rew;
+  bool adAway = true;
+
+  const std::string& OfferID() const override { return ID; }
+  int OfferIndex() const override { return index; }
+  int PercentDiscount() const override { return discount; }
+  bool GrantContent() override { return true; }
+  std::shared_ptr<zindle::IRewardInstance> RewardInstance() const override { return rew; }
+  bool HasAdAway() const override { return adAway; }
+
+  template <class V>
+  void Describe(V& v) {
+    v("ID", ID);
+    v("index", index);
+    v("discount", discount);
+    v("rew", rew);
+    v("adAway", adAway);
+  }
+};
+
+inline void RegisterTypes() {
+  engine::json::TypeRegistry::Register<TestReward, zindle::IRewardInstance>("test_reward");
+  engine::json::TypeRegistry::Register<TestPack, zindle::ISpecialOfferRewardPack>("test_pack");
+}
+
+inline std::shared_ptr<TestReward> Coins(double amount) {
+  auto reward = std::make_shared<TestReward>();
+  reward->id = "coins";
+  reward->amt = amount;
+  return reward;
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// The compact text the storages write for a record.
+template <class T>
+std::string Text(const T& record) {
+  return engine::json::Dump(engine::json::ToJson(record));
+}
+
+// Fills a record from a text the way a storage reads a file.
+template <class T>
+void Read(const std::string& text, T& record) {
+  engine::json::PopulateText(text, record);
+}
+
+class SaveDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zindle::DomainReloadHandler::OnRuntimeLoad();
+    engine::MainThreadQueue::Main().Clear();
+    char pattern[] = "/tmp/zindle-save-data-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    engine::Application::SetPersistentDataPath(dir_.string());
+    ::setenv(engine::SystemInfo::kDeviceIdVariable, kDeviceId, 1);
+    engine::SystemInfo::Reset();
+    zindle::StorageSettings::SetPath(SettingsPath());
+    clock_ = std::make_shared<engine::ManualClock>(kNowUtcTicks, kLocalOffsetTicks);
+    engine::Clock::SetSource(clock_);
+    zindle::DateTime::SetLocalOffsetProvider([](const zindle::DateTime&) { return zindle::TimeSpan(kLocalOffsetTicks); });
+    RegisterTypes();
+  }
+
+  void TearDown() override {
+    player_.reset();
+    engine::MainThreadQueue::Main().Clear();
+    zindle::DomainReloadHandler::OnRuntimeLoad();
+    engine::MainThreadQueue::Main().Clear();
+    zindle::DateTime::SetLocalOffsetProvider({});
+    engine::Clock::Reset();
+    engine::Application::SetPersistentDataPath("");
+    ::unsetenv(engine::SystemInfo::kDeviceIdVariable);
+    engine::SystemInfo::Reset();
+    zindle::StorageSettings::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // A player on the manual frame clock and a game root to run the load on.
+  engine::Player& StartGame() {
+    player_ = std::make_unique<engine::Player>();
+    player_->SetManualDelta(0.25f);
+    engine::GameObject::Create("root")->AddComponent<zindle::DefaultGame>();
+    return *player_;
+  }
+
+  // Ends a run as a restart would: the game's objects and class-level state go, the files stay.
+  void EndRun() {
+    player_.reset();
+    engine::MainThreadQueue::Main().Clear();
+    zindle::DomainReloadHandler::OnRuntimeLoad();
+    engine::MainThreadQueue::Main().Clear();
+    RegisterTypes();
+  }
+
+  // Steps frames until the condition holds; the storages' workers need real time.
+  template <class F>
+  bool StepUntil(F condition, int maxFrames = 4000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (condition()) return true;
+      player_->Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return condition();
+  }
+
+  static void EndRemoteFetch(bool success = false) { zindle::RemoteConfigFetcher::OnFetchComplete(success); }
+
+  std::filesystem::path File(const std::string& name) const { return dir_ / name; }
+
+  static std::string KeyWordOf(const std::string& id) {
+    return zindle::StorageSettings::Current()->KeyWord(id);
+  }
+
+  // The text of a locked save file, opened with the storages' own cipher.
+  static std::string Open(const std::filesystem::path& path, const std::string& id) {
+    std::string text;
+    if (!Cipher(id)->Decrypt(ReadFile(path), text, true)) return "<does not decrypt>";
+    return text;
+  }
+
+  // Writes a locked save file holding the text.
+  void Seal(const std::string& fileName, const std::string& id, const std::string& text) {
+    WriteFile(File(fileName), Cipher(id)->Encrypt(text));
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<engine::Player> player_;
+  std::shared_ptr<engine::ManualClock> clock_;
+
+ private:
+  static std::unique_ptr<zindle::Crypt> Cipher(const std::string& id) {
+    const auto settings = zindle::StorageSettings::Current();
+    const std::string password = zindle::DataStorageUtils::AddStrings(kDeviceId, settings->KeyWord(id));
+    return std::make_unique<zindle::Crypt>(password, settings->Salt(), 128, 2);
+  }
+};
+
+}  // namespace save_test
