@@ -10,6 +10,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/screen.h"
 #include "platform/localization/localizer.h"
+#include "platform/physics/physics.h"
 #include "platform/sdk/ads.h"
 #include "platform/sdk/remote_config.h"
 
@@ -56,6 +57,7 @@ void DomainReloadHandler::OnRuntimeLoad() {
     RegisterClearOnReload("engine::Resources", [] { engine::Resources::ResetUnloadUnusedAssetsCount(); });
     RegisterClearOnReload("engine::RemoteConfig", [] { engine::RemoteConfig::ResetSharedRuntimeState(); });
     RegisterClearOnReload("engine::AdMediation", [] { engine::AdMediation::ResetShared(); });
+    RegisterClearOnReload("engine::Physics", [] { engine::Physics::ResetSettings(); });
     return true;
   }();
   (void)platformRegistered;
