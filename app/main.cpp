@@ -2,36 +2,200 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 
-#include "core/game/agame.h"
+#include "content/game_content.h"
+#include "core/display/display_settings.h"
+#include "core/loader/loader_display.h"
 #include "core/reload/domain_reload_handler.h"
+#include "gameplay/remote/remote_config_fetcher.h"
+#include "gameplay/root/zindle_game.h"
+#include "gameplay/save/save_data.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
 #include "platform/engine/random.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/text.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/input.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/sdk/remote_config.h"
+#include "view/screens/screen_manager.h"
+#include "view/windows/window_manager.h"
+#include "view/windows/window_utils.h"
 
 namespace {
 
 struct PlayOptions {
-  int frames = 10;
   std::string data;
   std::uint32_t seed = 1;
   bool realtime = false;
   std::string clockOffset;
+  std::string remote;
+  std::string openWindow;
 };
 
-// Until the game itself boots, the program shows the root at work with one plain service.
-struct FrameCounter : zindle::IUpdateHandler, zindle::IApplicationQuitHandler {
-  int updates = 0;
-  bool quit = false;
-  void Update() override { ++updates; }
-  void OnApplicationQuit() override { quit = true; }
+// The boot may take this many frames and, as the remote values and the saves arrive in real time
+// whatever the game clock, this long in real time, before the program gives up on the first screen.
+constexpr int kBootFrameLimit = 60 * 60;
+constexpr auto kBootTimeLimit = std::chrono::seconds(20);
+
+const char* FetchStateName(zindle::RemoteConfigFetcher::FetchState state) {
+  switch (state) {
+    case zindle::RemoteConfigFetcher::FetchState::Initial: return "initial";
+    case zindle::RemoteConfigFetcher::FetchState::Fetching: return "fetching";
+    case zindle::RemoteConfigFetcher::FetchState::Successful: return "successful";
+    case zindle::RemoteConfigFetcher::FetchState::Failed: return "failed";
+  }
+  return "?";
+}
+
+const char* WindowStateName(zindle::WindowDetail::WindowState state) {
+  using S = zindle::WindowDetail::WindowState;
+  switch (state) {
+    case S::Undefined: return "Undefined";
+    case S::Closed: return "Closed";
+    case S::Opening: return "Opening";
+    case S::Opened: return "Opened";
+    case S::Closing: return "Closing";
+    case S::Pooled: return "Pooled";
+  }
+  return "?";
+}
+
+// Watches the boot from outside, as a person watching the phone would: what the loader shows,
+// what the remote fetch and the save load end with, and which screen comes up.
+class BootWatcher {
+ public:
+  void Frame() {
+    WatchPercentage();
+    const auto fetch = zindle::RemoteConfigFetcher::CurrentState();
+    if (fetch != lastFetch_) {
+      lastFetch_ = fetch;
+      if (fetch == zindle::RemoteConfigFetcher::FetchState::Successful ||
+          fetch == zindle::RemoteConfigFetcher::FetchState::Failed)
+        std::cout << "zindle: remote values fetch " << FetchStateName(fetch) << "\n";
+    }
+    if (!saveReported_ && zindle::SaveData::IsLoaded()) {
+      saveReported_ = true;
+      std::cout << "zindle: storages loaded: \"" << zindle::SaveData::kAppDataID << "\", \""
+                << zindle::SaveData::kCampaignDataID << "\", \"" << zindle::SaveData::kPlayerDataID << "\"\n";
+    }
+  }
+
+  // The screen the screen manager has changed to, once the game counts as started.
+  std::optional<std::string> ReachedScreen() const {
+    zindle::ScreenManager* screens = zindle::ZindleGame::ScreenMgr();
+    if (screens == nullptr || !zindle::ZindleGame::IsLoaded()) return std::nullopt;
+    return screens->CurrentScreenID();
+  }
+
+ private:
+  void WatchPercentage() {
+    if (display_.Get() == nullptr) display_ = engine::FindObjectOfType<zindle::LoaderDisplay>();
+    zindle::LoaderDisplay* display = display_.Get();
+    if (display == nullptr) return;
+    engine::Text* text = display->LoadPercentageText.Get();
+    if (text == nullptr || text->text() == shown_) return;
+    shown_ = text->text();
+    std::cout << "zindle: loading " << shown_ << "\n";
+  }
+
+  engine::Ref<zindle::LoaderDisplay> display_;
+  std::string shown_;
+  zindle::RemoteConfigFetcher::FetchState lastFetch_ = zindle::RemoteConfigFetcher::FetchState::Initial;
+  bool saveReported_ = false;
 };
+
+// Queues one start-up callback at every priority, in the reverse order, to show the release order.
+void QueueStartupProbes() {
+  using P = zindle::CallOrderPriority;
+  const std::pair<P, const char*> probes[] = {
+      {P::VeryLate, "VeryLate"}, {P::Late, "Late"}, {P::Standard, "Standard"}, {P::Early, "Early"}, {P::VeryEarly, "VeryEarly"}};
+  static const int owner = 0;
+  int slot = 0;
+  for (const auto& [priority, name] : probes) {
+    const std::string label = name;
+    zindle::ZindleGame::DoWhenLoaded(
+        zindle::CallbacksOnReady::Callback(&owner, slot++,
+                                           [label] { std::cout << "zindle: start-up callback released: " << label << "\n"; }),
+        priority);
+  }
+}
+
+// Presses a button as a finger would: down and up over its centre, through the event system.
+void Press(engine::Player& player, engine::Button* button) {
+  const auto corners = button->GetGameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
+  const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+  const glm::vec2 at = engine::RectTransformUtility::WorldToScreenPoint(nullptr, centre);
+  engine::Input::PointerDown(at);
+  engine::Input::PointerUp(at);
+  player.Step();
+}
+
+int OpenWindow(engine::Player& player, const std::string& id) {
+  zindle::WindowManager* windows = zindle::ZindleGame::WindowMgr();
+  if (windows == nullptr) {
+    std::cerr << "zindle: no window manager\n";
+    return 1;
+  }
+  static const char* const kEvents[] = {"Opening", "Open", "Closing", "Closed", "AllClosed"};
+  static const int listener = 0;
+  windows->OnWindowEventSignal()->Connect(&listener, [](zindle::WindowEventType type, zindle::WindowDetailPtr d) {
+    std::cout << "zindle: window event " << kEvents[static_cast<int>(type)];
+    if (d && d->WindowDefinition) std::cout << " \"" << d->WindowDefinition->ID << "\" (" << WindowStateName(d->State()) << ")";
+    std::cout << "\n";
+  });
+  // The confirmation window asks the quit question; other windows open without a context.
+  std::any context;
+  if (id == "Confirmation") {
+    if (auto* setup = engine::Resources::Load<zindle::ConfirmationWindowSetup>("Windows/Setups/Quit")) context = setup;
+  }
+  std::optional<std::string> result;
+  bool closed = false;
+  zindle::WindowDetailPtr detail = windows->OpenWindowOnRoot(id, context, [&](const zindle::WindowReturnData& data) {
+    closed = true;
+    if (!data.Result.has_value()) {
+      result = "none";
+    } else if (const bool* b = std::any_cast<bool>(&data.Result)) {
+      result = *b ? "true" : "false";
+    } else {
+      result = "a value of another kind";
+    }
+  });
+  if (!detail) {
+    std::cerr << "zindle: window \"" << id << "\" did not open\n";
+    windows->OnWindowEventSignal()->DisconnectAll(&listener);
+    return 1;
+  }
+  player.RunUntil([&] { return detail->State() == zindle::WindowDetail::WindowState::Opened; }, 600);
+
+  // The built-in player answers with the right-hand button (yes, in the default layout).
+  zindle::BaseWindowController* controller = detail->WindowController();
+  auto* confirmation = dynamic_cast<zindle::ConfirmationWindowController*>(controller);
+  engine::Button* button = confirmation != nullptr ? confirmation->RightButton.Get() : nullptr;
+  if (button != nullptr) {
+    std::cout << "zindle: the player presses \"" << button->GetGameObject()->Name() << "\"\n";
+    Press(player, button);
+  } else {
+    std::cout << "zindle: the player presses the back key\n";
+    engine::Input::PressKey(engine::KeyCode::Escape);
+    player.Step();
+    engine::Input::ReleaseKey(engine::KeyCode::Escape);
+  }
+  player.RunUntil([&] { return closed; }, 600);
+  std::cout << "zindle: window \"" << id << "\" result: " << result.value_or("(still open)") << "\n";
+  windows->OnWindowEventSignal()->DisconnectAll(&listener);
+  return closed ? 0 : 1;
+}
 
 int Play(const PlayOptions& options) {
   zindle::DomainReloadHandler::OnRuntimeLoad();
@@ -46,26 +210,51 @@ int Play(const PlayOptions& options) {
     engine::Clock::SetOffsetTicks(ticks);
     std::cout << "zindle: device clock moved by " << options.clockOffset << "\n";
   }
+  if (!options.remote.empty()) engine::RemoteConfig::Shared().SetValuesFile(options.remote);
   engine::Random::InitState(options.seed);
 
   engine::Player player(options.realtime ? engine::Player::Clock::Real : engine::Player::Clock::Manual);
-  std::cout << "zindle: engine started (" << (options.realtime ? "real" : "manual") << " clock)\n";
+  player.SetSavePreferencesOnQuit(true);
+  try {
+    zindle::content::RegisterGameContent();
+  } catch (const std::exception& e) {
+    std::cerr << "zindle: " << e.what() << "\n";
+    return 2;
+  }
+  std::cout << "zindle: engine started (" << (options.realtime ? "real" : "manual") << " clock), data in "
+            << engine::Application::persistentDataPath() << "\n";
 
-  auto* rootObject = engine::GameObject::Create("[Game]");
-  auto* root = rootObject->AddComponent<zindle::DefaultGame>();
-  std::cout << "zindle: root " << rootObject->Name() << " in scene " << rootObject->scene()->name()
-            << (zindle::AGame::Instance() == root ? ", current" : ", not current") << "\n";
+  engine::SceneManager::LoadScene(zindle::content::kBootScene);
+  // The frame rate and render scale are applied once the first scene is in, as on the phone.
+  zindle::FrameRateSetter::OnRuntimeMethodLoad();
+  QueueStartupProbes();
 
-  FrameCounter counter;
-  zindle::AGame::RegisterService<FrameCounter>(&counter);
-  std::cout << "zindle: registered service FrameCounter (found by lookup: "
-            << (zindle::AGame::Service<FrameCounter>() == &counter ? "yes" : "no") << ")\n";
+  BootWatcher watcher;
+  std::optional<std::string> screen;
+  const auto bootStart = std::chrono::steady_clock::now();
+  for (int frame = 0; !screen && (frame < kBootFrameLimit || std::chrono::steady_clock::now() - bootStart < kBootTimeLimit);
+       ++frame) {
+    player.Step();
+    watcher.Frame();
+    screen = watcher.ReachedScreen();
+  }
+  if (!screen) {
+    std::cerr << "zindle: the first screen was not reached\n";
+    player.Quit();
+    return 1;
+  }
+  std::cout << "zindle: screen \"" << *screen << "\" reached";
+  if (zindle::AppDataSO* app = zindle::SaveData::AppData()) std::cout << " (app opened " << app->AppOpenCount() << " times)";
+  std::cout << "\n";
 
-  const int ran = player.RunFrames(options.frames);
+  int status = 0;
+  if (!options.openWindow.empty()) status = OpenWindow(player, options.openWindow);
+
+  // Let the end-of-frame saves of the last frames run before quitting.
+  player.RunFrames(2);
   player.Quit();
-  std::cout << "zindle: ran " << ran << " frames; the root fanned out " << counter.updates << " updates"
-            << (counter.quit ? " and the quit" : "") << "\n";
-  return counter.updates == ran && counter.quit ? 0 : 1;
+  std::cout << "zindle: quit\n";
+  return status;
 }
 
 }  // namespace
@@ -75,12 +264,13 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   PlayOptions options;
   auto* play = app.add_subcommand("play", "boot the game headless and play it");
-  play->add_option("--frames", options.frames, "frames to run")->check(CLI::NonNegativeNumber);
   play->add_option("--data", options.data, "the data directory for saves and logs");
   play->add_option("--seed", options.seed, "the random seed");
   play->add_flag("--realtime", options.realtime, "play at the phone's pace instead of as fast as possible");
   play->add_option("--clock-offset", options.clockOffset,
                    "play as if the device clock were moved, e.g. 36h, -90m, 1.5d, 2h30m");
+  play->add_option("--remote", options.remote, "read the remote values from this JSON file");
+  play->add_option("--open-window", options.openWindow, "open this window once the first screen is up, and answer it");
   int status = 0;
   play->callback([&] { status = Play(options); });
   CLI11_PARSE(app, argc, argv);

@@ -183,7 +183,12 @@ void AGame::UnhookEndOfFrame(IOnEndOfFrameHandler* h, const void* identity, bool
 }
 
 IOnEndOfFrameHandler::ChangeEvent::Handler AGame::ChangeDelegate() {
-  return IOnEndOfFrameHandler::ChangeEvent::Handler::Bind<&AGame::OnEndOfFrameHandleChange>(this);
+  // Handlers can outlive the root (a storage still waiting to save): through a weak handle, a
+  // change they report after the root is gone reaches nothing.
+  engine::Ref<AGame> self(this);
+  return IOnEndOfFrameHandler::ChangeEvent::Handler(this, kChangeSlot, [self](IOnEndOfFrameHandler* sender, bool enabled) {
+    if (AGame* root = self.Get()) root->OnEndOfFrameHandleChange(sender, enabled);
+  });
 }
 
 void AGame::OnEndOfFrameHandleChange(IOnEndOfFrameHandler* sender, bool callbackEnabled) {

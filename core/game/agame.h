@@ -231,6 +231,7 @@ class AGame : public engine::Behaviour {
   void UnhookEndOfFrame(IOnEndOfFrameHandler* h, const void* identity, bool alive);
   void OnEndOfFrameHandleChange(IOnEndOfFrameHandler* sender, bool callbackEnabled);
   IOnEndOfFrameHandler::ChangeEvent::Handler ChangeDelegate();
+  static constexpr int kChangeSlot = 1;
   engine::Routine EndOfFrameRoutine();
 
   template <class H, class F>

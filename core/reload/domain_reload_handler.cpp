@@ -6,6 +6,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/application.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/quality_settings.h"
 #include "platform/engine/rendering/render_texture.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/screen.h"
@@ -54,6 +55,7 @@ void DomainReloadHandler::OnRuntimeLoad() {
     RegisterClearOnReload("engine::AudioMixer", [] { engine::AudioMixer::ResetShared(); });
     RegisterClearOnReload("engine::RenderTexture", [] { engine::RenderTexture::Reset(); });
     RegisterClearOnReload("engine::Application", [] { engine::Application::ResetRuntimeSettings(); });
+    RegisterClearOnReload("engine::QualitySettings", [] { engine::QualitySettings::Reset(); });
     RegisterClearOnReload("engine::Resources", [] { engine::Resources::ResetUnloadUnusedAssetsCount(); });
     RegisterClearOnReload("engine::RemoteConfig", [] { engine::RemoteConfig::ResetSharedRuntimeState(); });
     RegisterClearOnReload("engine::AdMediation", [] { engine::AdMediation::ResetShared(); });

@@ -234,6 +234,17 @@ TEST_F(AGameTest, UnregisteringAnEndOfFrameHandlerStopsItsCallsAndItsSubscriptio
   EXPECT_TRUE(g_calls.empty());
 }
 
+// A handler that outlives the root (a storage waiting to save) must not reach the freed root.
+TEST_F(AGameTest, AHandlerThatOutlivesTheRootNoLongerCallsIntoIt) {
+  EndOfFrame h("H");
+  AGame::RegisterService<zindle::IOnEndOfFrameHandler>(&h);
+  engine::DestroyImmediate(root->GetGameObject());
+  root = nullptr;
+  h.SetEnabled(true);
+  Frame();
+  EXPECT_TRUE(g_calls.empty());
+}
+
 TEST_F(AGameTest, AThrowingEndOfFrameHandlerDoesNotEndTheRoutineForGood) {
   engine::ScopedLogCapture log;
   EndOfFrame a("A"), b("B");

@@ -1,0 +1,291 @@
+#include "content/game_content.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/loader/loader_display.h"
+#include "core/loader/scene_load_list.h"
+#include "core/reload/global_data.h"
+#include "core/variables/variables.h"
+#include "economy/currency/currency_content.h"
+#include "economy/currency/currency_manager.h"
+#include "gameplay/level_manager/level_manager.h"
+#include "gameplay/root/zindle_game.h"
+#include "gameplay/root/zindle_loader.h"
+#include "gameplay/save/save_data.h"
+#include "interface/screens/screen_controller_extended.h"
+#include "interface/windows/window_queue.h"
+#include "platform/engine/files.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/text.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/graphic_raycaster.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/serialization/serializer.h"
+#include "services/ads/single_ads_manager.h"
+#include "view/loc/localize.h"
+#include "view/screens/screen_manager.h"
+#include "view/windows/animation/window_animation.h"
+#include "view/windows/window_definition.h"
+#include "view/windows/window_manager.h"
+#include "view/windows/window_utils.h"
+
+namespace zindle::content {
+
+namespace {
+
+using engine::GameObject;
+using engine::RectTransform;
+
+std::string ReadContentFile(const std::string& relative) {
+  const std::string path = (std::filesystem::path(ContentDirectory()) / relative).string();
+  std::optional<std::string> text = engine::files::ReadAll(path);
+  if (!text) throw std::runtime_error("[GameContent] cannot read " + path);
+  return *text;
+}
+
+nlohmann::json ReadJson(const std::string& relative) {
+  try {
+    return nlohmann::json::parse(ReadContentFile(relative));
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error("[GameContent] " + relative + ": " + e.what());
+  }
+}
+
+// Fills its parent.
+RectTransform* Stretch(RectTransform* rt) {
+  rt->SetAnchorMin(glm::vec2(0.0f));
+  rt->SetAnchorMax(glm::vec2(1.0f));
+  rt->SetSizeDelta(glm::vec2(0.0f));
+  rt->SetAnchoredPosition(glm::vec2(0.0f));
+  return rt;
+}
+
+// A rectangle of size, centred at offset from its parent's centre.
+RectTransform* Place(RectTransform* rt, glm::vec2 offset, glm::vec2 size) {
+  rt->SetAnchorMin(glm::vec2(0.5f));
+  rt->SetAnchorMax(glm::vec2(0.5f));
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(offset);
+  return rt;
+}
+
+// An interface layer: its own canvas, hit-tested, drawn in sortingOrder.
+RectTransform* MakeLayer(const std::string& name, engine::Transform* parent, int sortingOrder) {
+  RectTransform* rt = Stretch(RectTransform::Create(name, parent));
+  auto* canvas = rt->GetGameObject()->AddComponent<engine::Canvas>();
+  canvas->SetSortingOrder(sortingOrder);
+  rt->GetGameObject()->AddComponent<engine::GraphicRaycaster>();
+  return rt;
+}
+
+engine::Text* MakeText(const std::string& name, engine::Transform* parent, glm::vec2 offset, glm::vec2 size) {
+  auto* go = GameObject::Create(name, parent);
+  Place(RectTransform::Ensure(go), offset, size);
+  return go->AddComponent<engine::Text>();
+}
+
+// A button with its label, whose text is handed back through label.
+engine::Button* MakeButton(const std::string& name, engine::Transform* parent, glm::vec2 offset, engine::Text*& label) {
+  auto* go = GameObject::Create(name, parent);
+  Place(RectTransform::Ensure(go), offset, glm::vec2(300.0f, 120.0f));
+  go->AddComponent<engine::Image>();
+  auto* button = go->AddComponent<engine::Button>();
+  label = MakeText("Label", go->GetTransform(), glm::vec2(0.0f), glm::vec2(280.0f, 100.0f));
+  return button;
+}
+
+Localize* LocalizeOn(engine::Text* text) { return text->GetGameObject()->AddComponent<Localize>(); }
+
+// ---- assets ----
+
+void RegisterAssets() {
+  // Currencies, and the global data through which the game finds their list.
+  CurrencyDefinitions* currencies =
+      LoadCurrencyDefinitions((std::filesystem::path(ContentDirectory()) / "currencies").string());
+  auto global = std::make_unique<GlobalData>();
+  global->RegisteredScriptableObjectList.emplace();
+  global->RegisteredScriptableObjectList->push_back({{"CurrencyDefinitions", "CurrencyDefinitions"}, currencies});
+  engine::Resources::RegisterAsset("GlobalData", std::move(global));
+
+  auto sceneList = std::make_unique<SceneLoadList>();
+  try {
+    engine::json::PopulateText(ReadContentFile("scenes/scene_list.json"), *sceneList);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("[GameContent] scenes/scene_list.json: ") + e.what());
+  }
+  engine::Resources::RegisterAsset("SceneLoadList", std::move(sceneList));
+
+  auto levelIndex = std::make_unique<IntVariable>();
+  engine::Resources::RegisterAsset("Variables/CurrentLevelIndex", std::move(levelIndex));
+
+  // The question the game asks before it quits; also what `--open-window Confirmation` shows.
+  auto quit = std::make_unique<ConfirmationWindowSetup>();
+  quit->TitleTerm.Term = "Quit";
+  quit->MainTextTerm.Term = "QuitQuestion";
+  quit->YesTerm.Term = "Yes";
+  quit->NoTerm.Term = "No";
+  engine::Resources::RegisterAsset("Windows/Setups/Quit", std::move(quit));
+
+  const nlohmann::json windows = ReadJson("windows/windows.json");
+  for (const nlohmann::json& w : windows.at("windows")) {
+    auto definition = std::make_unique<WindowDefinition>();
+    definition->ID = w.at("ID").get<std::string>();
+    definition->SetName(definition->ID);
+    definition->ResourcePath = w.at("ResourcePath").get<std::string>();
+    const std::string preload = w.value("PreloadSetting", "LoadAndDestroy");
+    definition->PreloadSetting = preload == "Preload"        ? WindowPreloadSetting::Preload
+                                 : preload == "LoadAndStore" ? WindowPreloadSetting::LoadAndStore
+                                                             : WindowPreloadSetting::LoadAndDestroy;
+    definition->PoolingBehaviour = w.value("PoolingBehaviour", "Hide") == "Deactivate"
+                                       ? WindowHidingBehaviour::Deactivate
+                                       : WindowHidingBehaviour::Hide;
+    const std::string id = definition->ID;
+    engine::Resources::RegisterAsset("Windows/Definitions/" + id, std::move(definition));
+  }
+}
+
+// ---- window templates ----
+
+void RegisterConfirmationWindow() {
+  engine::Resources::RegisterTemplate("Windows/Confirmation", [](GameObject& root) {
+    root.SetName("Confirmation");
+    Stretch(RectTransform::Ensure(&root));
+    root.AddComponent<engine::CanvasGroup>();
+    root.AddComponent<engine::GraphicRaycaster>();
+    // Input behind the window is blocked by its full-screen backdrop.
+    auto* backdrop = GameObject::Create("Backdrop", root.GetTransform());
+    Stretch(RectTransform::Ensure(backdrop));
+    backdrop->AddComponent<engine::Image>();
+
+    auto* window = root.AddComponent<ConfirmationWindowController>();
+    auto* panel = GameObject::Create("Panel", root.GetTransform());
+    Place(RectTransform::Ensure(panel), glm::vec2(0.0f), glm::vec2(800.0f, 600.0f));
+    engine::Transform* p = panel->GetTransform();
+    window->TitleLocalize = LocalizeOn(MakeText("Title", p, glm::vec2(0.0f, 220.0f), glm::vec2(700.0f, 100.0f)));
+    window->MainTextLocalize = LocalizeOn(MakeText("Text", p, glm::vec2(0.0f, 40.0f), glm::vec2(700.0f, 200.0f)));
+    auto* icon = GameObject::Create("Icon", p);
+    Place(RectTransform::Ensure(icon), glm::vec2(0.0f, 120.0f), glm::vec2(96.0f, 96.0f));
+    window->IconImage = icon->AddComponent<engine::Image>();
+    engine::Text* leftLabel = nullptr;
+    engine::Text* rightLabel = nullptr;
+    window->LeftButton = MakeButton("LeftButton", p, glm::vec2(-200.0f, -200.0f), leftLabel);
+    window->RightButton = MakeButton("RightButton", p, glm::vec2(200.0f, -200.0f), rightLabel);
+    window->LeftLocalize = LocalizeOn(leftLabel);
+    window->RightLocalize = LocalizeOn(rightLabel);
+
+    // Opens and closes through the segment controller; it has no segments, so it is immediate.
+    window->AnimationController = root.AddComponent<WindowAnimationController>();
+  });
+}
+
+// ---- scenes ----
+
+void BuildBootScene(engine::Scene&) {
+  auto* go = GameObject::Create("Loader");
+  auto* loader = go->AddComponent<ZindleLoader>();
+  loader->LoaderScreenName = kLoaderScene;
+  loader->SceneLoadListObject = engine::Resources::Load<SceneLoadList>("SceneLoadList");
+  loader->InitializePercentageWeight = 1.0f;
+  loader->InitialScreen = kMainScreen;
+}
+
+void BuildLoaderScene(engine::Scene&) {
+  auto* go = GameObject::Create("LoaderDisplay");
+  Stretch(RectTransform::Ensure(go));
+  go->AddComponent<engine::Canvas>();
+  auto* display = go->AddComponent<LoaderDisplay>();
+  display->LoadPercentageText =
+      MakeText("Percentage", go->GetTransform(), glm::vec2(0.0f, 100.0f), glm::vec2(400.0f, 100.0f));
+  auto* bar = GameObject::Create("Bar", go->GetTransform());
+  RectTransform* barRect = Place(RectTransform::Ensure(bar), glm::vec2(0.0f), glm::vec2(800.0f, 40.0f));
+  auto* fill = bar->AddComponent<engine::Image>();
+  fill->SetType(engine::Image::Type::Filled);
+  display->ImageLoading = fill;
+  display->RectTransfromLoadingBar = barRect;
+  auto* spark = GameObject::Create("Spark", bar->GetTransform());
+  display->RectTransformSpark = Place(RectTransform::Ensure(spark), glm::vec2(-400.0f, 0.0f), glm::vec2(40.0f));
+}
+
+void BuildManagersScene(engine::Scene&) {
+  ZindleGame::CreateInstance();
+
+  auto* managers = GameObject::Create("[Managers]");
+  managers->SetActive(false);
+  engine::Transform* m = managers->GetTransform();
+
+  GameObject::Create("EventSystem", m)->AddComponent<engine::EventSystem>();
+  GameObject::Create("SaveData", m)->AddComponent<TriggerSaveDataLoad>();
+
+  // A singleton that keeps itself across scene loads, so a root of its own.
+  auto* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+  levels->_currentLevelIndex = engine::Resources::Load<IntVariable>("Variables/CurrentLevelIndex");
+
+  auto* currencies = GameObject::Create("CurrencyManager", m)->AddComponent<CurrencyManager>();
+  if (auto* defs = GlobalData::Get<CurrencyDefinitions>()) currencies->CurrencyDefinitions = defs->_availableCurrencies;
+
+  auto* windowsObject = GameObject::Create("WindowManager", m);
+  auto* windows = windowsObject->AddComponent<WindowManager>();
+  windows->RegInGlobalManager = true;
+  windows->MoveUnderGlobalManager = false;
+  windows->BottomUI = MakeLayer("BottomUI", windowsObject->GetTransform(), 0);
+  windows->MainUI = MakeLayer("MainUI", windowsObject->GetTransform(), 10);
+  windows->TopUI = MakeLayer("TopUI", windowsObject->GetTransform(), 20);
+  for (WindowDefinition* d : engine::Resources::FindAssets<WindowDefinition>()) windows->WindowDefinitions.emplace_back(d);
+
+  auto* screens = GameObject::Create("ScreenManager", m)->AddComponent<ScreenManager>();
+  screens->RegInGlobalManager = true;
+  screens->MoveUnderGlobalManager = false;
+  screens->WindowManager = windows;
+  // No transition between screens yet; the change is a plain cut.
+  screens->UseTransitionManager = false;
+
+  auto* queue = GameObject::Create("WindowQueue", m)->AddComponent<WindowQueue>();
+  queue->RegInGlobalManager = true;
+  queue->MoveUnderGlobalManager = false;
+
+  // The advert service; its advert systems come with the mediation adapters.
+  auto* ads = GameObject::Create("Ads", m)->AddComponent<SingleAdsManager>();
+  ads->MoveUnderGlobalManager = false;
+
+  managers->SetActive(true);
+}
+
+void BuildMainScene(engine::Scene&) {
+  auto* go = GameObject::Create("MainScreen");
+  Stretch(RectTransform::Ensure(go));
+  go->AddComponent<engine::Canvas>();
+  go->AddComponent<engine::GraphicRaycaster>();
+  auto* controller = go->AddComponent<MainScreenController>();
+  controller->LevelManager = LevelManager::Instance();
+}
+
+}  // namespace
+
+std::string ContentDirectory() {
+  if (const char* env = std::getenv("ZINDLE_CONTENT_DIR"); env != nullptr && *env != '\0') return env;
+  return ZINDLE_CONTENT_DIR;
+}
+
+void RegisterGameContent() {
+  RegisterAssets();
+  RegisterConfirmationWindow();
+  engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);
+  engine::SceneManager::RegisterScene(kLoaderScene, BuildLoaderScene);
+  engine::SceneManager::RegisterScene(kManagersScene, BuildManagersScene);
+  engine::SceneManager::RegisterScene(kMainScreen, BuildMainScene);
+}
+
+}  // namespace zindle::content

@@ -1,0 +1,36 @@
+#include "interface/screens/level_loading_overlay.h"
+
+#include <glm/common.hpp>
+
+#include "core/extensions/extension_methods.h"
+#include "platform/engine/player.h"
+#include "platform/engine/ui/image.h"
+
+namespace zindle {
+
+void LevelLoadingOverlay::Initialize() {
+  Singleton<LevelLoadingOverlay>::Initialize();
+  if (engine::Image* image = BlackOverlay.Get()) {
+    ImageExtensionMethods::SetAlpha(image, 0.0f);
+    image->SetRaycastTarget(false);
+  }
+}
+
+engine::Routine LevelLoadingOverlay::FadeToAlpha(float alpha, float duration) {
+  engine::Image* image = BlackOverlay.Get();
+  const float start = image != nullptr ? image->color().a : 0.0f;
+  float t = 0.0f;
+  while (t < duration) {
+    // The ease's period is given in seconds (1), the evaluator takes it as a share of the duration.
+    const float eased = engine::Eases::Evaluate(FadeEase, t / duration, 1.0f, 1.0f / duration);
+    ImageExtensionMethods::SetAlpha(BlackOverlay.Get(), glm::mix(start, alpha, eased));
+    co_await engine::NextFrame{};
+    t += engine::Time::deltaTime();
+  }
+  if (engine::Image* end = BlackOverlay.Get()) {
+    ImageExtensionMethods::SetAlpha(end, alpha);
+    end->SetRaycastTarget(alpha > 0.0f);
+  }
+}
+
+}  // namespace zindle

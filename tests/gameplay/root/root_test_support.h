@@ -1,0 +1,152 @@
+#pragma once
+// A fresh run per test for the game root tests: the reload reset, an empty data directory, a fixed
+// stand-in device and the game's storage settings, a player on a manual frame clock, and builders
+// for the pieces the game waits for at start (save data, level manager, window and screen
+// managers, screens registered by name).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "core/reload/domain_reload_handler.h"
+#include "core/saving/storage_settings.h"
+#include "gameplay/level_manager/level_manager.h"
+#include "gameplay/remote/remote_config_fetcher.h"
+#include "gameplay/root/zindle_game.h"
+#include "gameplay/save/save_data.h"
+#include "platform/engine/application.h"
+#include "platform/engine/device_id.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/main_thread_queue.h"
+#include "platform/engine/player.h"
+#include "platform/engine/preferences.h"
+#include "view/screens/base_screen_controller.h"
+#include "view/screens/screen_manager.h"
+#include "view/windows/window_manager.h"
+
+namespace roottest {
+
+inline constexpr const char* kDeviceId = "0cc175b9c0f1b6a831c399e269772661";
+
+class RootTest : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 0.25f;
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name =
+        "zindle-root-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    dir_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    engine::Application::SetPersistentDataPath(dir_.string());
+    ::setenv(engine::SystemInfo::kDeviceIdVariable, kDeviceId, 1);
+    engine::SystemInfo::Reset();
+    zindle::StorageSettings::SetPath(std::string(ZINDLE_SOURCE_DIR) + "/content/settings/storage.json");
+    BeginRun();
+  }
+
+  void TearDown() override {
+    EndRun();
+    engine::PlayerPrefs::Reset();
+    engine::Application::SetPersistentDataPath("");
+    ::unsetenv(engine::SystemInfo::kDeviceIdVariable);
+    engine::SystemInfo::Reset();
+    zindle::StorageSettings::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // A program start: fresh class-level state and a new player; the data directory stays.
+  void BeginRun() {
+    engine::MainThreadQueue::Main().Clear();
+    zindle::DomainReloadHandler::OnRuntimeLoad();
+    player = std::make_unique<engine::Player>();
+    player->SetManualDelta(kFrame);
+  }
+
+  // A program end: the scene objects and the class-level state go.
+  void EndRun() {
+    player.reset();
+    engine::MainThreadQueue::Main().Clear();
+    zindle::DomainReloadHandler::OnRuntimeLoad();
+    engine::MainThreadQueue::Main().Clear();
+  }
+
+  // Starts the save load with the remote fetch already over, and steps frames until the three
+  // files are in memory (the storages' workers need a little real time).
+  void LoadSaveData() {
+    zindle::SaveData::LoadAsync();
+    zindle::RemoteConfigFetcher::OnFetchComplete(false);
+    ASSERT_TRUE(StepUntil([] { return zindle::SaveData::IsLoaded(); }));
+  }
+
+  template <class F>
+  bool StepUntil(F condition, int maxFrames = 4000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (condition()) return true;
+      player->Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return condition();
+  }
+
+  void Frames(int n) { player->RunFrames(n); }
+
+  zindle::LevelManager* MakeLevelManager(zindle::IntVariable* levelIndex = nullptr) {
+    engine::GameObject* go = engine::GameObject::Create("LevelManager");
+    go->SetActive(false);
+    auto* manager = go->AddComponent<zindle::LevelManager>();
+    manager->_currentLevelIndex = levelIndex;
+    go->SetActive(true);
+    return manager;
+  }
+
+  // A window manager with its three layers and no windows, registered as the service.
+  zindle::WindowManager* MakeWindowManager() {
+    engine::GameObject* go = engine::GameObject::Create("windows");
+    go->SetActive(false);
+    auto* manager = go->AddComponent<zindle::WindowManager>();
+    manager->RegInGlobalManager = true;
+    manager->PreloadWindowsOnStart = false;
+    manager->TopUI = engine::RectTransform::Create("top", go->GetTransform());
+    manager->MainUI = engine::RectTransform::Create("main", go->GetTransform());
+    manager->BottomUI = engine::RectTransform::Create("bottom", go->GetTransform());
+    go->SetActive(true);
+    return manager;
+  }
+
+  // A screen manager without transitions or preloading, registered as the service.
+  zindle::ScreenManager* MakeScreenManager() {
+    engine::GameObject* go = engine::GameObject::Create("screens");
+    go->SetActive(false);
+    auto* manager = go->AddComponent<zindle::ScreenManager>();
+    manager->RegInGlobalManager = true;
+    manager->UseTransitionManager = false;
+    manager->PreloadTime = zindle::ScreensPreloadTime::Manual;
+    go->SetActive(true);
+    return manager;
+  }
+
+  // A screen scene: one object named like the screen, holding a plain screen controller.
+  static void RegisterScreen(const std::string& name) {
+    engine::SceneManager::RegisterScene(name, [name](engine::Scene&) {
+      engine::GameObject::Create(name)->AddComponent<zindle::BaseScreenController>();
+    });
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<engine::Player> player;
+};
+
+}  // namespace roottest
