@@ -14,6 +14,7 @@
 #include "platform/physics/physics.h"
 #include "platform/sdk/ads.h"
 #include "platform/sdk/remote_config.h"
+#include "platform/sdk/vibrator.h"
 
 namespace zindle {
 
@@ -60,6 +61,7 @@ void DomainReloadHandler::OnRuntimeLoad() {
     RegisterClearOnReload("engine::RemoteConfig", [] { engine::RemoteConfig::ResetSharedRuntimeState(); });
     RegisterClearOnReload("engine::AdMediation", [] { engine::AdMediation::ResetShared(); });
     RegisterClearOnReload("engine::Physics", [] { engine::Physics::ResetSettings(); });
+    RegisterClearOnReload("engine::Vibrator", [] { engine::Vibrator::ResetShared(); });
     return true;
   }();
   (void)platformRegistered;
