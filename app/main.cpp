@@ -13,6 +13,8 @@
 #include "core/display/display_settings.h"
 #include "core/loader/loader_display.h"
 #include "core/reload/domain_reload_handler.h"
+#include "gameplay/level_manager/level_manager.h"
+#include "gameplay/levels/level.h"
 #include "gameplay/remote/remote_config_fetcher.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/save/save_data.h"
@@ -246,6 +248,12 @@ int Play(const PlayOptions& options) {
   std::cout << "zindle: screen \"" << *screen << "\" reached";
   if (zindle::AppDataSO* app = zindle::SaveData::AppData()) std::cout << " (app opened " << app->AppOpenCount() << " times)";
   std::cout << "\n";
+  if (zindle::LevelManager* levels = zindle::LevelManager::Instance(); levels != nullptr && levels->CurrentLevel() != nullptr) {
+    const zindle::IntVariable* index = levels->CurrentLevelIndex();
+    std::cout << "zindle: level " << (index != nullptr ? index->Value() + 1 : 0) << " \""
+              << levels->CurrentLevel()->GetGameObject()->Name() << "\" on screen, "
+              << levels->CurrentLevel()->Stages.size() << " stage(s)\n";
+  }
 
   int status = 0;
   if (!options.openWindow.empty()) status = OpenWindow(player, options.openWindow);

@@ -15,7 +15,14 @@
 #include "core/variables/variables.h"
 #include "economy/currency/currency_content.h"
 #include "economy/currency/currency_manager.h"
+#include "gameplay/ball/goal_kind.h"
+#include "gameplay/collectables/collectable_kinds.h"
 #include "gameplay/level_manager/level_manager.h"
+#include "gameplay/levels/level_loader.h"
+#include "gameplay/levels/levels_list.h"
+#include "gameplay/levels/stage.h"
+#include "gameplay/obstacles/obstacle_kinds.h"
+#include "gameplay/pools/spawn_pool_initializer.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/root/zindle_loader.h"
 #include "gameplay/save/save_data.h"
@@ -128,8 +135,23 @@ void RegisterAssets() {
   }
   engine::Resources::RegisterAsset("SceneLoadList", std::move(sceneList));
 
-  auto levelIndex = std::make_unique<IntVariable>();
-  engine::Resources::RegisterAsset("Variables/CurrentLevelIndex", std::move(levelIndex));
+  // The level road's shared variables.
+  engine::Resources::RegisterAsset("Variables/CurrentLevelIndex", std::make_unique<IntVariable>());
+  engine::Resources::RegisterAsset("Variables/CurrentStageIndex", std::make_unique<IntVariable>());
+  engine::Resources::RegisterAsset("Variables/CurrentStageCount", std::make_unique<IntVariable>());
+  engine::Resources::RegisterAsset("Variables/CurrentUnclaimedCoins", std::make_unique<IntVariable>());
+  engine::Resources::RegisterAsset("Variables/IsShotInProgress", std::make_unique<BoolVariable>());
+  engine::Resources::RegisterAsset("Variables/CurrentStage", std::make_unique<StageVariable>());
+
+  // The levels: their object kinds first, then the files, each becoming a level template.
+  RegisterObstacleKinds();
+  RegisterCollectableKinds();
+  RegisterGoalKind();
+  engine::Resources::RegisterAsset(
+      "Levels/LevelsList",
+      LevelLoader::LoadLevelsList(std::filesystem::path(ContentDirectory()) / "levels" / "levels.json"));
+  engine::Resources::RegisterTemplate("Collectables/Coin", [](GameObject& root) { MakeCoin(root); });
+  engine::Resources::RegisterTemplate("Collectables/Gift", [](GameObject& root) { MakeGift(root); });
 
   // The question the game asks before it quits; also what `--open-window Confirmation` shows.
   auto quit = std::make_unique<ConfirmationWindowSetup>();
@@ -232,6 +254,21 @@ void BuildManagersScene(engine::Scene&) {
   // A singleton that keeps itself across scene loads, so a root of its own.
   auto* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
   levels->_currentLevelIndex = engine::Resources::Load<IntVariable>("Variables/CurrentLevelIndex");
+  levels->_currentStageIndex = engine::Resources::Load<IntVariable>("Variables/CurrentStageIndex");
+  levels->_currentStageCount = engine::Resources::Load<IntVariable>("Variables/CurrentStageCount");
+  levels->_currentUnclaimedCoins = engine::Resources::Load<IntVariable>("Variables/CurrentUnclaimedCoins");
+  levels->_isShotInProgress = engine::Resources::Load<BoolVariable>("Variables/IsShotInProgress");
+  levels->_currentStage = engine::Resources::Load<StageVariable>("Variables/CurrentStage");
+  levels->Levels = engine::Resources::Load<LevelsList>("Levels/LevelsList");
+
+  // The pools the levels' coins and gift boxes come from.
+  auto* pools = GameObject::Create("SpawnPools", m)->AddComponent<SpawnPoolInitializer>();
+  for (const auto& [id, path] : {std::pair{"Coins", "Collectables/Coin"}, std::pair{"Gifts", "Collectables/Gift"}}) {
+    SpawnPoolPreset preset;
+    preset.ObjectID = id;
+    preset.Prefab = engine::Resources::GetTemplate(path);
+    pools->SpawnPools.push_back(preset);
+  }
 
   auto* currencies = GameObject::Create("CurrencyManager", m)->AddComponent<CurrencyManager>();
   if (auto* defs = GlobalData::Get<CurrencyDefinitions>()) currencies->CurrencyDefinitions = defs->_availableCurrencies;

@@ -9,6 +9,7 @@
 
 #include "content/game_content.h"
 #include "core/reload/domain_reload_handler.h"
+#include "gameplay/level_manager/level_manager.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/save/save_data.h"
 #include "platform/engine/application.h"
@@ -51,6 +52,8 @@ class BootTest : public ::testing::Test {
         zindle::ScreenManager* screens = zindle::ZindleGame::ScreenMgr();
         if (screens != nullptr && zindle::ZindleGame::IsLoaded() && screens->CurrentScreenID() == "Main") {
           reachedWindows = zindle::ZindleGame::WindowMgr() != nullptr;
+          levelOnScreen = zindle::LevelManager::Instance() != nullptr &&
+                          zindle::LevelManager::Instance()->CurrentLevel() != nullptr;
           opened = zindle::SaveData::AppData()->AppOpenCount();
           break;
         }
@@ -63,11 +66,14 @@ class BootTest : public ::testing::Test {
 
   std::filesystem::path data;
   bool reachedWindows = false;
+  bool levelOnScreen = false;
 };
 
 TEST_F(BootTest, ReachesMainAndEachStartCountsOneOpening) {
   EXPECT_EQ(Boot(), 1);
   EXPECT_TRUE(reachedWindows);
+  // The saved level (the first, on a fresh start) is on screen behind "Main".
+  EXPECT_TRUE(levelOnScreen);
   EXPECT_EQ(Boot(), 2);
 }
 
