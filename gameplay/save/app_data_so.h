@@ -17,7 +17,7 @@
 #include "gameplay/save/pending_update_info.h"
 #include "gameplay/save/popup_data.h"
 #include "gameplay/save/save_members.h"
-#include "gameplay/save/special_offers_so.h"
+#include "gameplay/save/offers_so.h"
 
 namespace zindle {
 

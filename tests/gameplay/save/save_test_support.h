@@ -23,7 +23,7 @@
 #include "core/saving/storage_settings.h"
 #include "gameplay/remote/remote_config_fetcher.h"
 #include "gameplay/save/reward_instance.h"
-#include "gameplay/save/special_offers_so.h"
+#include "gameplay/save/offers_so.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/device_id.h"

@@ -301,56 +301,42 @@ void WindowTweenSegments::SetToOpenedState() {
 
 bool WindowTweenSegments::StartOpenAnimation() {
   if (IsAnimating() || _windowAnimationState == WindowAnimationState::Opened) return false;
-  // Sized to the list at every start: an entry added since the first start must find its slot.
-  _currentTweeners.resize(TweenAnimations.size());
-  // Without a target only the start's own report is awaited, so the segment still reports.
-  _remainingCallbacks = 1;
-  if (engine::GameObject* target = AnimationTarget.Get()) {
-    _windowAnimationState = WindowAnimationState::Opening;
-    engine::Ref<WindowTweenSegments> self(this);
-    for (std::size_t i = 0; i < TweenAnimations.size(); ++i) {
-      ATweenAnimation* a = TweenAnimations[i].Get();
-      if (a == nullptr) {
-        _currentTweeners[i] = engine::Tween();
-        continue;
-      }
-      _currentTweeners[i] = a->Animate(
-          target,
-          [self] {
-            if (auto* s = self.Get()) s->OnOpenAnimationFinished();
-          },
-          1.0f);
-      _remainingCallbacks += 1;
-    }
-  }
-  OnOpenAnimationFinished();
+  StartAll(true);
   return true;
 }
 
 bool WindowTweenSegments::StartCloseAnimation() {
   if (IsAnimating() || _windowAnimationState == WindowAnimationState::Closed) return false;
+  StartAll(false);
+  return true;
+}
+
+void WindowTweenSegments::StartAll(bool open) {
+  // Sized to the list at every start: an entry added since the first start must find its slot.
   _currentTweeners.resize(TweenAnimations.size());
+  // Without a target only the start's own report is awaited, so the segment still reports.
   _remainingCallbacks = 1;
   if (engine::GameObject* target = AnimationTarget.Get()) {
-    _windowAnimationState = WindowAnimationState::Closing;
+    _windowAnimationState = open ? WindowAnimationState::Opening : WindowAnimationState::Closing;
     engine::Ref<WindowTweenSegments> self(this);
+    auto finished = [self, open] {
+      if (auto* s = self.Get()) open ? s->OnOpenAnimationFinished() : s->OnCloseAnimationFinished();
+    };
     for (std::size_t i = 0; i < TweenAnimations.size(); ++i) {
       ATweenAnimation* a = TweenAnimations[i].Get();
       if (a == nullptr) {
         _currentTweeners[i] = engine::Tween();
         continue;
       }
-      _currentTweeners[i] = a->AnimateBack(
-          target,
-          [self] {
-            if (auto* s = self.Get()) s->OnCloseAnimationFinished();
-          },
-          1.0f);
+      _currentTweeners[i] = open ? a->Animate(target, finished, 1.0f) : a->AnimateBack(target, finished, 1.0f);
       _remainingCallbacks += 1;
     }
   }
-  OnCloseAnimationFinished();
-  return true;
+  if (open) {
+    OnOpenAnimationFinished();
+  } else {
+    OnCloseAnimationFinished();
+  }
 }
 
 void WindowTweenSegments::FinishAnimation() {

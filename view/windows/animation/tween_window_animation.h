@@ -130,6 +130,8 @@ class WindowTweenSegments : public AWindowAnimationSegment {
   const std::vector<engine::Tween>& CurrentTweeners() const { return _currentTweeners; }
 
  private:
+  // Both starts: every present animation forwards, or backwards to its closed look.
+  void StartAll(bool open);
   std::vector<engine::Tween> _currentTweeners;
   int _remainingCallbacks = 0;
 };

@@ -1,4 +1,4 @@
-#include "gameplay/save/special_offers_so.h"
+#include "gameplay/save/offers_so.h"
 
 #include <limits>
 
