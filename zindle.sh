@@ -62,13 +62,17 @@ case "$cmd" in
     ;;
   test)
     install_missing
-    configure build/test RelWithDebInfo
-    configure build/asan RelWithDebInfo -DZINDLE_SANITIZE=address,undefined -DZINDLE_BUILD_BENCH=OFF
+    # Compiling is nearly all of the time (the tests themselves run in seconds): the plain build is
+    # unoptimised, the sanitizer builds are at -O1, and both keep line tables only.
+    configure build/test Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1"
+    configure build/asan RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+      -DZINDLE_SANITIZE=address,undefined -DZINDLE_BUILD_BENCH=OFF
     # The storages' worker threads are also checked under ThreadSanitizer.
     tsan_dirs=()
     for d in core/saving; do [ -d "tests/$d" ] && tsan_dirs+=("$d"); done
     if [ ${#tsan_dirs[@]} -gt 0 ]; then
-      configure build/tsan RelWithDebInfo -DZINDLE_SANITIZE=thread -DZINDLE_BUILD_BENCH=OFF \
+      configure build/tsan RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+        -DZINDLE_SANITIZE=thread -DZINDLE_BUILD_BENCH=OFF \
         "-DZINDLE_TEST_DIRS=$(IFS=';'; echo "${tsan_dirs[*]}")"
     fi
     # The builds share the machine's cores.

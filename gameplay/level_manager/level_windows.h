@@ -23,7 +23,7 @@ enum class RestartType : int { RestartLevel = 0, RestartStage = 1 };
 
 // What the restart window shows: where the miss happened.
 struct RestartLevelContext {
-  int CurrentStageIndex = 0;
+  int StageIndex = 0;
   int StageCount = 0;
 };
 

@@ -31,6 +31,8 @@ struct RuntimeSettings {
   bool runInBackground = false;
   ThreadPriority backgroundLoadingPriority = ThreadPriority::BelowNormal;
   std::vector<std::shared_ptr<LowMemoryEntry>> lowMemoryListeners;
+  NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  std::vector<std::string> openedURLs;
 };
 
 struct AppState {
@@ -279,6 +281,29 @@ void Application::SimulateLowMemory() {
       Log::Error("[Application] lowMemory - a listener threw");
     }
   }
+}
+
+NetworkReachability Application::internetReachability() {
+  std::lock_guard lock(Lock());
+  return State().runtime.internetReachability;
+}
+
+void Application::SetInternetReachability(NetworkReachability reachability) {
+  std::lock_guard lock(Lock());
+  State().runtime.internetReachability = reachability;
+}
+
+void Application::OpenURL(const std::string& url) {
+  {
+    std::lock_guard lock(Lock());
+    State().runtime.openedURLs.push_back(url);
+  }
+  Log::Info("[Application] OpenURL " + url);
+}
+
+std::vector<std::string> Application::OpenedURLs() {
+  std::lock_guard lock(Lock());
+  return State().runtime.openedURLs;
 }
 
 int Application::targetFrameRate() {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/signals/delegate.h"
 
@@ -26,6 +27,9 @@ enum class RuntimePlatform {
 // The priority of background loading work. A setting only: scene and asset loads here take the
 // same frames whatever it is.
 enum class ThreadPriority { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
+
+// How the device reaches the internet, as the operating system reports it.
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
 
 class Application {
  public:
@@ -79,6 +83,15 @@ class Application {
   // Raises the warning, as the device would (tests, tools).
   static void SimulateLowMemory();
 
+  // ReachableViaLocalAreaNetwork until set (tests and tools play a device that is offline).
+  static NetworkReachability internetReachability();
+  static void SetInternetReachability(NetworkReachability reachability);
+
+  // Asks the system to open a link. Nothing is launched here: the links are kept, in order, for
+  // whoever wants to see what the game opened.
+  static void OpenURL(const std::string& url);
+  static std::vector<std::string> OpenedURLs();
+
   // The frame rate the game asks for; -1 (the default) means the platform's own choice.
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
@@ -95,8 +108,8 @@ class Application {
   // between runs.
   static void Reset();
   // Back to the defaults for what the game itself sets while it runs: not running in the
-  // background, BelowNormal background loading, no low-memory listeners. Names, the data
-  // directory and the quit state are kept.
+  // background, BelowNormal background loading, no low-memory listeners, reachable by the local
+  // network, no links opened. Names, the data directory and the quit state are kept.
   static void ResetRuntimeSettings();
 };
 

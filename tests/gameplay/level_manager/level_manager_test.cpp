@@ -443,7 +443,7 @@ TEST_F(LevelManagerTest, TheRestartWindowRestartsTheLevelOrContinuesTheStage) {
     Shoot(false);
     EXPECT_EQ(log->Take(), (Lines{"aim", "shot", "miss", "result miss"}));
     ASSERT_FALSE(windows->restartContexts.empty());
-    EXPECT_EQ(windows->restartContexts.back().CurrentStageIndex, 1);
+    EXPECT_EQ(windows->restartContexts.back().StageIndex, 1);
     EXPECT_EQ(windows->restartContexts.back().StageCount, 3);
     std::exchange(windows->restartClosed, nullptr)(RestartLevelResult{c.type, c.videoAvailable});
     EXPECT_EQ(log->Take(), c.expected);

@@ -141,8 +141,13 @@ TEST_F(RuntimeSettings, RuntimeResetClearsWhatTheGameSetAndKeepsTheRest) {
   Application::SetRunInBackground(true);
   Application::SetBackgroundLoadingPriority(ThreadPriority::High);
   Application::AddLowMemoryListener(a.Callback());
+  Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+  Application::OpenURL("https://example.org/a");
+  EXPECT_EQ(Application::OpenedURLs(), (std::vector<std::string>{"https://example.org/a"}));
 
   Application::ResetRuntimeSettings();
+  EXPECT_EQ(Application::internetReachability(), engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  EXPECT_TRUE(Application::OpenedURLs().empty());
   EXPECT_FALSE(Application::runInBackground());
   EXPECT_EQ(Application::backgroundLoadingPriority(), ThreadPriority::BelowNormal);
   EXPECT_EQ(Application::LowMemoryListenerCount(), 0);
