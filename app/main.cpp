@@ -1,8 +1,10 @@
 // zindle: boots the game headless and plays it.
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <chrono>
+#include <fstream>
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "content/game_content.h"
+#include "content/play/built_in_player.h"
 #include "core/display/display_settings.h"
 #include "core/loader/loader_display.h"
 #include "core/reload/domain_reload_handler.h"
@@ -43,6 +46,7 @@ struct PlayOptions {
   std::string clockOffset;
   std::string remote;
   std::string openWindow;
+  int levels = 3;
 };
 
 // The boot may take this many frames and, as the remote values and the saves arrive in real time
@@ -116,6 +120,37 @@ class BootWatcher {
   zindle::RemoteConfigFetcher::FetchState lastFetch_ = zindle::RemoteConfigFetcher::FetchState::Initial;
   bool saveReported_ = false;
 };
+
+// The most memory the process has held, from the kernel's own count; 0 where it is not told.
+double PeakMemoryMB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0.0;
+}
+
+// Plays until the built-in player has completed the levels and the next level is up (so its
+// index is saved), or gives up after a generous number of frames.
+int PlayLevels(engine::Player& player, int levels, std::uint32_t seed) {
+  zindle::content::BuiltInPlayer bot(seed, [](const std::string& line) { std::cout << "zindle: " << line << "\n"; });
+  const int frameLimit = 60 * 120 * levels + 600;
+  int frame = 0;
+  for (; frame < frameLimit && !bot.FinishedLevels(levels); ++frame) {
+    bot.Frame();
+    player.Step();
+  }
+  const auto& t = bot.Totals();
+  std::cout << "zindle: played " << t.levelsCompleted << " level(s): " << t.shots << " shot(s), " << t.goals
+            << " goal(s), " << t.misses << " miss(es), " << t.coins << " coin(s) collected, "
+            << frame << " frames\n";
+  if (!bot.FinishedLevels(levels)) {
+    std::cerr << "zindle: the levels were not finished within " << frameLimit << " frames\n";
+    return 1;
+  }
+  return 0;
+}
 
 // Queues one start-up callback at every priority, in the reverse order, to show the release order.
 void QueueStartupProbes() {
@@ -257,11 +292,13 @@ int Play(const PlayOptions& options) {
 
   int status = 0;
   if (!options.openWindow.empty()) status = OpenWindow(player, options.openWindow);
+  if (status == 0 && options.levels > 0) status = PlayLevels(player, options.levels, options.seed);
 
   // Let the end-of-frame saves of the last frames run before quitting.
   player.RunFrames(2);
   player.Quit();
   std::cout << "zindle: quit\n";
+  std::cout << "zindle: peak memory " << fmt::format("{:.1f}", PeakMemoryMB()) << " MB\n";
   return status;
 }
 
@@ -278,6 +315,7 @@ int main(int argc, char** argv) {
   play->add_option("--clock-offset", options.clockOffset,
                    "play as if the device clock were moved, e.g. 36h, -90m, 1.5d, 2h30m");
   play->add_option("--remote", options.remote, "read the remote values from this JSON file");
+  play->add_option("--levels", options.levels, "play this many levels (0: boot only)")->capture_default_str();
   play->add_option("--open-window", options.openWindow, "open this window once the first screen is up, and answer it");
   int status = 0;
   play->callback([&] { status = Play(options); });

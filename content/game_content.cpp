@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/game_world.h"
 #include "core/loader/loader_display.h"
 #include "core/loader/scene_load_list.h"
 #include "core/reload/global_data.h"
@@ -26,6 +27,8 @@
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/root/zindle_loader.h"
 #include "gameplay/save/save_data.h"
+#include "interface/level_windows/queued_level_windows.h"
+#include "interface/screens/level_loading_overlay.h"
 #include "interface/screens/screen_controller_extended.h"
 #include "interface/windows/window_queue.h"
 #include "platform/engine/files.h"
@@ -142,6 +145,7 @@ void RegisterAssets() {
   engine::Resources::RegisterAsset("Variables/CurrentUnclaimedCoins", std::make_unique<IntVariable>());
   engine::Resources::RegisterAsset("Variables/IsShotInProgress", std::make_unique<BoolVariable>());
   engine::Resources::RegisterAsset("Variables/CurrentStage", std::make_unique<StageVariable>());
+  RegisterGameWorldAssets();
 
   // The levels: their object kinds first, then the files, each becoming a level template.
   RegisterObstacleKinds();
@@ -260,6 +264,8 @@ void BuildManagersScene(engine::Scene&) {
   levels->_isShotInProgress = engine::Resources::Load<BoolVariable>("Variables/IsShotInProgress");
   levels->_currentStage = engine::Resources::Load<StageVariable>("Variables/CurrentStage");
   levels->Levels = engine::Resources::Load<LevelsList>("Levels/LevelsList");
+  levels->SetLevelWindows(std::make_shared<QueuedLevelWindows>());
+  BuildGameWorld(levels);
 
   // The pools the levels' coins and gift boxes come from.
   auto* pools = GameObject::Create("SpawnPools", m)->AddComponent<SpawnPoolInitializer>();
@@ -281,6 +287,18 @@ void BuildManagersScene(engine::Scene&) {
   windows->MainUI = MakeLayer("MainUI", windowsObject->GetTransform(), 10);
   windows->TopUI = MakeLayer("TopUI", windowsObject->GetTransform(), 20);
   for (WindowDefinition* d : engine::Resources::FindAssets<WindowDefinition>()) windows->WindowDefinitions.emplace_back(d);
+
+  // The black screen between levels, over the play screen and the windows below the top layer.
+  RectTransform* overlayLayer = MakeLayer("LevelLoadingLayer", windowsObject->GetTransform(), 15);
+  auto* overlayObject = GameObject::Create("LevelLoadingOverlay", overlayLayer->GetGameObject()->GetTransform());
+  overlayObject->SetActive(false);
+  Stretch(RectTransform::Ensure(overlayObject));
+  auto* overlay = overlayObject->AddComponent<LevelLoadingOverlay>();
+  auto* black = overlayObject->AddComponent<engine::Image>();
+  black->SetColor(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  overlay->BlackOverlay = black;
+  overlayObject->SetActive(true);
+  levels->SetLoadingOverlay(std::make_shared<LevelLoadingOverlayLink>(overlay));
 
   auto* screens = GameObject::Create("ScreenManager", m)->AddComponent<ScreenManager>();
   screens->RegInGlobalManager = true;
@@ -305,6 +323,7 @@ void BuildMainScene(engine::Scene&) {
   Stretch(RectTransform::Ensure(go));
   go->AddComponent<engine::Canvas>();
   go->AddComponent<engine::GraphicRaycaster>();
+  BuildAimArea(go->GetTransform());
   auto* controller = go->AddComponent<MainScreenController>();
   controller->LevelManager = LevelManager::Instance();
 }

@@ -33,4 +33,22 @@ engine::Routine LevelLoadingOverlay::FadeToAlpha(float alpha, float duration) {
   }
 }
 
+float LevelLoadingOverlayLink::FadeOutDuration() const {
+  const LevelLoadingOverlay* overlay = _overlay.Get();
+  return overlay != nullptr ? overlay->FadeOutDuration : 0.5f;
+}
+
+float LevelLoadingOverlayLink::FadeInDuration() const {
+  const LevelLoadingOverlay* overlay = _overlay.Get();
+  return overlay != nullptr ? overlay->FadeInDuration : 0.5f;
+}
+
+engine::Routine LevelLoadingOverlayLink::FadeToAlpha(float alpha, float duration) {
+  if (LevelLoadingOverlay* overlay = _overlay.Get()) {
+    co_await overlay->FadeToAlpha(alpha, duration);
+  } else if (duration > 0.0f) {
+    co_await engine::WaitForSeconds(duration);
+  }
+}
+
 }  // namespace zindle

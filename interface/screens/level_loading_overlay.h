@@ -3,6 +3,7 @@
 // the next comes. It catches pointer input only while it is not fully transparent.
 
 #include "core/utility/singleton.h"
+#include "gameplay/level_manager/level_loading_overlay_link.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
 #include "platform/tween/ease.h"
@@ -29,6 +30,19 @@ class LevelLoadingOverlay : public Singleton<LevelLoadingOverlay> {
  protected:
   // Transparent, and not in the way of input.
   void Initialize() override;
+};
+
+// The overlay as the level manager sees it. The overlay may go before the manager: then the
+// durations are the defaults and a fade is a plain wait of its duration.
+class LevelLoadingOverlayLink final : public ILevelLoadingOverlay {
+ public:
+  explicit LevelLoadingOverlayLink(LevelLoadingOverlay* overlay) : _overlay(overlay) {}
+  float FadeOutDuration() const override;
+  float FadeInDuration() const override;
+  engine::Routine FadeToAlpha(float alpha, float duration) override;
+
+ private:
+  engine::Ref<LevelLoadingOverlay> _overlay;
 };
 
 }  // namespace zindle

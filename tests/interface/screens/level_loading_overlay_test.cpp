@@ -12,6 +12,11 @@
 #include "platform/engine/player.h"
 #include "platform/engine/ui/image.h"
 
+namespace zindle {
+// Something to run routines on.
+class GameControlForTests : public engine::Behaviour {};
+}  // namespace zindle
+
 namespace {
 
 using zindle::LevelLoadingOverlay;
@@ -129,6 +134,34 @@ TEST_F(LevelLoadingOverlayTest, ACallerRunsAFadeOutAndAFadeInOneAfterTheOther) {
   EXPECT_EQ(ends[1] - ends[0], 4) << "the second fade starts in the frame the first ends";
   EXPECT_EQ(Alpha(), 0.0f);
   EXPECT_FALSE(image->raycastTarget());
+}
+
+// What the level manager holds: the overlay's durations and fades, and plain waits once it is gone.
+TEST_F(LevelLoadingOverlayTest, TheManagersLinkFadesTheOverlayAndWaitsAloneOnceItIsGone) {
+  zindle::LevelLoadingOverlayLink link(overlay);
+  overlay->FadeOutDuration = 0.25f;
+  EXPECT_FLOAT_EQ(link.FadeOutDuration(), 0.25f);
+  auto run = [](zindle::ILevelLoadingOverlay* l, int* endFrame) -> engine::Routine {
+    co_await l->FadeToAlpha(1.0f, 0.5f);
+    *endFrame = engine::Time::frameCount();
+  };
+  int end = -1;
+  const int start = engine::Time::frameCount();
+  engine::GameObject* host = engine::GameObject::Create("host");
+  auto* runner = host->AddComponent<zindle::GameControlForTests>();
+  runner->StartCoroutine(run(&link, &end));
+  player->RunFrames(6);
+  EXPECT_EQ(end - start, 4);
+  EXPECT_EQ(Alpha(), 1.0f);
+
+  engine::DestroyImmediate(overlay->GetGameObject());
+  EXPECT_FLOAT_EQ(link.FadeOutDuration(), 0.5f);
+  EXPECT_FLOAT_EQ(link.FadeInDuration(), 0.5f);
+  end = -1;
+  const int second = engine::Time::frameCount();
+  runner->StartCoroutine(run(&link, &end));
+  player->RunFrames(6);
+  EXPECT_EQ(end - second, 4) << "without the overlay the fade is a wait of its duration";
 }
 
 }  // namespace

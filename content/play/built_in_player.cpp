@@ -1,0 +1,187 @@
+#include "content/play/built_in_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/events/event_aggregator.h"
+#include "gameplay/events/gameplay_events.h"
+#include "gameplay/level_manager/level_manager.h"
+#include "gameplay/levels/level.h"
+#include "gameplay/levels/stage.h"
+#include "gameplay/root/zindle_game.h"
+#include "interface/windows/window_queue.h"
+#include "platform/engine/player.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/ui/input.h"
+#include "view/windows/window_manager.h"
+
+namespace zindle::content {
+
+namespace {
+
+// Slots of the player's event handlers.
+enum Slot : int { kShotResult = 1, kLevelCompleted, kLevelChanged, kStageBegin, kResetStage, kCoin };
+
+// After a stage is set up the camera moves to it; a person waits for that before aiming.
+constexpr float kSettleSeconds = 0.8f;
+// Close enough to the wanted aim to let go.
+constexpr float kAimTolerance = 0.02f;
+// A person gives up correcting after this long and shoots anyway.
+constexpr int kMaxDragFrames = 45;
+
+FloatVariable* CurrentAim() { return engine::Resources::Load<FloatVariable>("Variables/CurrentAim"); }
+
+}  // namespace
+
+BuiltInPlayer::BuiltInPlayer(std::uint32_t seed, Printer print, float missChance)
+    : _print(std::move(print)), _random(seed), _missChance(missChance) {}
+
+BuiltInPlayer::~BuiltInPlayer() {
+  EventAggregator* bus = ZindleGame::EventAggregator();
+  if (bus == nullptr || bus != _bus || bus->IsDisposed()) return;
+  bus->Unregister(EventHandler<EventShotResult>(this, engine::SlotId{kShotResult}, [](EventShotResult&) {}));
+  bus->Unregister(EventHandler<EventLevelCompleted>(this, engine::SlotId{kLevelCompleted}, [](EventLevelCompleted&) {}));
+  bus->Unregister(EventHandler<EventLevelChanged>(this, engine::SlotId{kLevelChanged}, [](EventLevelChanged&) {}));
+  bus->Unregister(EventHandler<EventStageBegin>(this, engine::SlotId{kStageBegin}, [](EventStageBegin&) {}));
+  bus->Unregister(EventHandler<EventResetStage>(this, engine::SlotId{kResetStage}, [](EventResetStage&) {}));
+  bus->Unregister(EventHandler<EventCoinCollected>(this, engine::SlotId{kCoin}, [](EventCoinCollected&) {}));
+}
+
+bool BuiltInPlayer::Subscribe() {
+  EventAggregator* bus = ZindleGame::EventAggregator();
+  if (bus == nullptr || bus->IsDisposed()) return false;
+  if (bus == _bus) return true;
+  _bus = bus;
+  bus->Register(EventHandler<EventShotResult>(this, engine::SlotId{kShotResult}, [this](EventShotResult& e) { OnShotResult(e); }));
+  bus->Register(EventHandler<EventLevelCompleted>(this, engine::SlotId{kLevelCompleted},
+                                                  [this](EventLevelCompleted& e) { OnLevelCompleted(e); }));
+  bus->Register(EventHandler<EventLevelChanged>(this, engine::SlotId{kLevelChanged},
+                                                [this](EventLevelChanged& e) { OnLevelChanged(e); }));
+  bus->Register(EventHandler<EventStageBegin>(this, engine::SlotId{kStageBegin}, [this](EventStageBegin&) { _armed = true; }));
+  bus->Register(EventHandler<EventResetStage>(this, engine::SlotId{kResetStage}, [this](EventResetStage&) { _armed = true; }));
+  bus->Register(EventHandler<EventCoinCollected>(this, engine::SlotId{kCoin}, [this](EventCoinCollected&) {
+    ++_levelCoins;
+    ++_totals.coins;
+  }));
+  // The level on screen when the player arrives is ready to be played.
+  _armed = true;
+  return true;
+}
+
+bool BuiltInPlayer::ReadyToAim() const {
+  LevelManager* levels = LevelManager::Instance();
+  if (levels == nullptr || !levels->IsInitialized() || levels->IsLevelTransitionInProgress()) return false;
+  if (levels->CurrentLevel() == nullptr || levels->CurrentStage() == nullptr || !levels->CurrentStage()->Value()) return false;
+  if (BoolVariable* shot = levels->IsShotInProgress(); shot != nullptr && shot->Value()) return false;
+  if (WindowManager* windows = ZindleGame::WindowMgr(); windows != nullptr && windows->GetTopWindow() != nullptr) return false;
+  if (auto* queue = AGame::Service<WindowQueue>(); queue != nullptr && queue->IsActive()) return false;
+  return true;
+}
+
+void BuiltInPlayer::ChooseAim() {
+  LevelManager* levels = LevelManager::Instance();
+  Stage* stage = levels->CurrentStage()->Value().Get();
+  const float expected = stage->ExpectedShotAim;
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  _meantToMiss = unit(_random) < _missChance;
+  if (_meantToMiss) {
+    // Far enough to the side that the curve ends beside the goal.
+    const float offset = 0.45f + 0.25f * unit(_random);
+    float aim = expected + (unit(_random) < 0.5f ? -offset : offset);
+    if (aim < -1.0f || aim > 1.0f) aim = expected + (aim < -1.0f ? offset : -offset);
+    _targetAim = std::clamp(aim, -1.0f, 1.0f);
+  } else {
+    _targetAim = std::clamp(expected + 0.04f * (unit(_random) - 0.5f), -1.0f, 1.0f);
+  }
+  _level = levels->CurrentLevelIndex() != nullptr ? levels->CurrentLevelIndex()->Value() : 0;
+  _stage = levels->CurrentStageIndex() != nullptr ? levels->CurrentStageIndex()->Value() : 0;
+  _stageCount = static_cast<int>(levels->CurrentLevel()->Stages.size());
+}
+
+void BuiltInPlayer::Drag() {
+  FloatVariable* aim = CurrentAim();
+  const float current = aim != nullptr ? aim->Value() : 0.0f;
+  const float error = _targetAim - current;
+  if (std::abs(error) <= kAimTolerance || ++_dragFrames >= kMaxDragFrames) {
+    engine::Input::PointerUp(glm::vec2(_pointerX, _pointerY));
+    _armed = false;
+    _coinsAtShot = _levelCoins;
+    ++_totals.shots;
+    _phase = Phase::Watching;
+    return;
+  }
+  // The aim grows as the finger goes left across the area; half its width is a full aim.
+  const float halfWidth = static_cast<float>(engine::Screen::width()) * 0.5f;
+  _pointerX = std::clamp(_pointerX - 0.8f * error * halfWidth, 1.0f, static_cast<float>(engine::Screen::width()) - 1.0f);
+  engine::Input::PointerMove(glm::vec2(_pointerX, _pointerY));
+}
+
+void BuiltInPlayer::Frame() {
+  if (!Subscribe()) return;
+  switch (_phase) {
+    case Phase::Waiting:
+      if (_armed && ReadyToAim()) {
+        _settleUntil = engine::Time::time() + kSettleSeconds;
+        _phase = Phase::Settling;
+      }
+      break;
+    case Phase::Settling:
+      if (!ReadyToAim()) {
+        _phase = Phase::Waiting;
+      } else if (engine::Time::time() >= _settleUntil) {
+        ChooseAim();
+        // Low on the screen, clear of the cancel corner.
+        _pointerX = static_cast<float>(engine::Screen::width()) * 0.5f;
+        _pointerY = static_cast<float>(engine::Screen::height()) * 0.3f;
+        engine::Input::PointerDown(glm::vec2(_pointerX, _pointerY));
+        _dragFrames = 0;
+        _phase = Phase::Pressed;
+      }
+      break;
+    case Phase::Pressed:
+      // A first move past the drag threshold starts the drag.
+      _pointerX += 20.0f;
+      engine::Input::PointerMove(glm::vec2(_pointerX, _pointerY));
+      _phase = Phase::Dragging;
+      break;
+    case Phase::Dragging:
+      Drag();
+      break;
+    case Phase::Watching:
+      break;
+  }
+}
+
+void BuiltInPlayer::OnShotResult(EventShotResult& e) {
+  if (e.IsCheat) return;
+  const int coins = _levelCoins - _coinsAtShot;
+  if (e.IsSuccess) {
+    ++_levelGoals;
+    ++_totals.goals;
+  } else {
+    ++_levelMisses;
+    ++_totals.misses;
+  }
+  _print(fmt::format("level {} stage {}/{}: {}{}, {} coin(s)", _level + 1, _stage + 1, _stageCount,
+                     e.IsSuccess ? "goal" : "miss", _meantToMiss ? " (aimed wide)" : "", coins));
+  _phase = Phase::Waiting;
+}
+
+void BuiltInPlayer::OnLevelCompleted(EventLevelCompleted& e) {
+  ++_totals.levelsCompleted;
+  _print(fmt::format("level {} completed: {} goal(s), {} miss(es), {} coin(s) collected", e.LevelIndex + 1, _levelGoals,
+                     _levelMisses, _levelCoins));
+  _levelGoals = 0;
+  _levelMisses = 0;
+  _levelCoins = 0;
+  _nextLevelShown = false;
+}
+
+void BuiltInPlayer::OnLevelChanged(EventLevelChanged&) {
+  if (_totals.levelsCompleted > 0) _nextLevelShown = true;
+}
+
+}  // namespace zindle::content

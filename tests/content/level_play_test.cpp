@@ -1,0 +1,132 @@
+// Levels played end to end: the booted game, its real scenes and physics, and the built-in player
+// dragging on the aim area through the event system.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "content/play/built_in_player.h"
+#include "core/events/event_aggregator.h"
+#include "gameplay/events/gameplay_events.h"
+#include "gameplay/level_manager/level_manager.h"
+#include "gameplay/levels/level.h"
+#include "gameplay/root/zindle_game.h"
+#include "gameplay/save/save_data.h"
+#include "content/play/game_session.h"
+
+namespace {
+
+using zindle::content::BuiltInPlayer;
+using zindle::content::GameSession;
+
+class LevelPlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = std::filesystem::temp_directory_path() / ("zindle-play-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+  }
+  void TearDown() override { std::filesystem::remove_all(data); }
+
+  // Plays until the bot has finished the levels (the next one on screen); false when it ran out of
+  // frames.
+  static bool Play(GameSession& game, BuiltInPlayer& bot, int levels) {
+    return game.RunUntil([&] { return bot.FinishedLevels(levels); }, 60 * 120 * levels, [&] { bot.Frame(); });
+  }
+
+  static std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+  }
+
+  std::filesystem::path data;
+  std::vector<std::string> lines;
+};
+
+TEST_F(LevelPlayTest, EveryAuthoredStageScoresWithTheAimItExpects) {
+  GameSession game(data);
+  ASSERT_TRUE(game.ReachedMain());
+  const int count = zindle::LevelManager::Instance()->LevelCount();
+  ASSERT_GE(count, 8);
+  BuiltInPlayer bot(7, [&](const std::string& l) { lines.push_back(l); }, 0.0f);
+  ASSERT_TRUE(Play(game, bot, count)) << Joined(lines);
+  EXPECT_EQ(bot.Totals().misses, 0) << Joined(lines);
+  EXPECT_EQ(bot.Totals().levelsCompleted, count);
+  EXPECT_GT(bot.Totals().coins, 0);
+}
+
+// Records the level road's events by name, in the order they are raised.
+class RoadLog {
+ public:
+  explicit RoadLog(zindle::EventAggregator* bus) : bus_(bus) {
+    Add<zindle::EventLevelWillChange>("will-change");
+    Add<zindle::EventLevelChanged>("changed");
+    Add<zindle::EventStageBegin>("stage");
+    Add<zindle::EventAimResult>("aim");
+    Add<zindle::EventShotTriggered>("triggered");
+    Add<zindle::EventGoalScored>("goal");
+    Add<zindle::EventMissedGoal>("missed");
+    Add<zindle::EventShotResult>("result");
+    Add<zindle::EventLevelCompleted>("completed");
+    Add<zindle::EventLevelRestarted>("restarted");
+  }
+  const std::vector<std::string>& Events() const { return events_; }
+
+ private:
+  template <class E>
+  void Add(const char* name) {
+    bus_->Register(zindle::EventHandler<E>(this, slot_++, [this, name](E&) { events_.push_back(name); }));
+  }
+  zindle::EventAggregator* bus_;
+  engine::SlotId slot_ = 1;
+  std::vector<std::string> events_;
+};
+
+TEST_F(LevelPlayTest, AScoredLevelRunsTheRoadFromAimToTheNextLevel) {
+  GameSession game(data);
+  ASSERT_TRUE(game.ReachedMain());
+  RoadLog road(zindle::ZindleGame::EventAggregator());
+  BuiltInPlayer bot(3, [&](const std::string& l) { lines.push_back(l); }, 0.0f);
+  ASSERT_TRUE(Play(game, bot, 1)) << Joined(lines);
+  // The first level has one stage; the next level begins once the after-level request is answered.
+  EXPECT_EQ(road.Events(), (std::vector<std::string>{"aim", "triggered", "goal", "result", "completed", "will-change",
+                                                      "stage", "changed"}));
+  EXPECT_EQ(lines.front(), "level 1 stage 1/1: goal, 3 coin(s)");
+}
+
+TEST_F(LevelPlayTest, AMissIsCountedAndTheLevelStartsAgain) {
+  GameSession game(data);
+  ASSERT_TRUE(game.ReachedMain());
+  RoadLog road(zindle::ZindleGame::EventAggregator());
+  BuiltInPlayer bot(5, [&](const std::string& l) { lines.push_back(l); }, 1.0f);
+  ASSERT_TRUE(game.RunUntil([&] { return bot.Totals().misses == 2 && bot.Totals().shots == 2; }, 60 * 60,
+                            [&] { bot.Frame(); }));
+  EXPECT_EQ(bot.Totals().goals, 0);
+  EXPECT_EQ(zindle::SaveData::CampaignData()->CurrentMissStreak(), 2);
+  // Without a restart window the miss restarts the level.
+  const std::vector<std::string> once{"aim", "triggered", "missed", "result", "stage", "restarted"};
+  std::vector<std::string> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(road.Events(), twice);
+  EXPECT_EQ(zindle::LevelManager::Instance()->CurrentLevelIndex()->Value(), 0);
+}
+
+TEST_F(LevelPlayTest, TheNextStartContinuesFromTheSavedLevel) {
+  {
+    GameSession game(data);
+    ASSERT_TRUE(game.ReachedMain());
+    BuiltInPlayer bot(11, [&](const std::string& l) { lines.push_back(l); }, 0.0f);
+    ASSERT_TRUE(Play(game, bot, 2)) << Joined(lines);
+  }
+  GameSession again(data);
+  ASSERT_TRUE(again.ReachedMain());
+  zindle::LevelManager* levels = zindle::LevelManager::Instance();
+  ASSERT_NE(levels->CurrentLevel(), nullptr);
+  EXPECT_EQ(levels->CurrentLevelIndex()->Value(), 2);
+}
+
+}  // namespace
