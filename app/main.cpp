@@ -13,6 +13,7 @@
 
 #include "content/game_content.h"
 #include "content/play/built_in_player.h"
+#include "content/play/saved_balance.h"
 #include "core/display/display_settings.h"
 #include "core/loader/loader_display.h"
 #include "core/reload/domain_reload_handler.h"
@@ -32,6 +33,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/input.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "platform/sdk/ads.h"
 #include "platform/sdk/remote_config.h"
 #include "view/screens/screen_manager.h"
 #include "view/windows/window_manager.h"
@@ -53,6 +55,7 @@ struct PlayOptions {
 // whatever the game clock, this long in real time, before the program gives up on the first screen.
 constexpr int kBootFrameLimit = 60 * 60;
 constexpr auto kBootTimeLimit = std::chrono::seconds(20);
+constexpr double kRewardedVideoFillSeconds = 25.0;
 
 const char* FetchStateName(zindle::RemoteConfigFetcher::FetchState state) {
   switch (state) {
@@ -143,8 +146,15 @@ int PlayLevels(engine::Player& player, int levels, std::uint32_t seed) {
   }
   const auto& t = bot.Totals();
   std::cout << "zindle: played " << t.levelsCompleted << " level(s): " << t.shots << " shot(s), " << t.goals
-            << " goal(s), " << t.misses << " miss(es), " << t.coins << " coin(s) collected, "
-            << frame << " frames\n";
+            << " goal(s), " << t.misses << " miss(es), " << t.coins << " coin(s) collected, " << t.windowsShown
+            << " window(s) shown, " << t.videosWatched << " video(s) watched, " << frame << " frames\n";
+  // The balance as the wallet holds it, as the counter shows it once the chunks have landed, and
+  // as the currency file on disk says after the end-of-frame save.
+  player.RunUntil([] { return zindle::content::CoinsShown() == zindle::content::CoinsHeld(); }, 600);
+  player.RunFrames(2);
+  const std::optional<double> saved = zindle::content::SavedBalance("coins");
+  std::cout << "zindle: coins " << zindle::content::CoinsHeld() << " (counter shows " << zindle::content::CoinsShown()
+            << ", saved " << (saved ? fmt::format("{}", *saved) : std::string("nothing")) << ")\n";
   if (!bot.FinishedLevels(levels)) {
     std::cerr << "zindle: the levels were not finished within " << frameLimit << " frames\n";
     return 1;
@@ -252,6 +262,8 @@ int Play(const PlayOptions& options) {
 
   engine::Player player(options.realtime ? engine::Player::Clock::Real : engine::Player::Clock::Manual);
   player.SetSavePreferencesOnQuit(true);
+  // The advert network takes its time to fill the next rewarded video, so one is not always there.
+  engine::AdMediation::Shared().SetLoadDelay(engine::AdUnit::RewardedVideo, kRewardedVideoFillSeconds);
   try {
     zindle::content::RegisterGameContent();
   } catch (const std::exception& e) {

@@ -10,6 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "content/game_world.h"
+#include "content/hud_content.h"
+#include "content/level_windows_content.h"
+#include "content/ui_build.h"
 #include "core/loader/loader_display.h"
 #include "core/loader/scene_load_list.h"
 #include "core/reload/global_data.h"
@@ -24,6 +27,8 @@
 #include "gameplay/levels/stage.h"
 #include "gameplay/obstacles/obstacle_kinds.h"
 #include "gameplay/pools/spawn_pool_initializer.h"
+#include "gameplay/remote/remote_config_fetcher.h"
+#include "gameplay/remote/remote_config_value.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/root/zindle_loader.h"
 #include "gameplay/save/save_data.h"
@@ -33,6 +38,7 @@
 #include "interface/windows/window_queue.h"
 #include "platform/engine/files.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/text.h"
@@ -44,6 +50,10 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/serialization/serializer.h"
+#include "services/ads/mediated/mediated_adverts.h"
+#include "services/ads/mediated/mediated_banner_ads.h"
+#include "services/ads/mediated/mediated_interstitial_ads.h"
+#include "services/ads/mediated/mediated_rewarded_video_ads.h"
 #include "services/ads/single_ads_manager.h"
 #include "view/loc/localize.h"
 #include "view/screens/screen_manager.h"
@@ -74,51 +84,6 @@ nlohmann::json ReadJson(const std::string& relative) {
   }
 }
 
-// Fills its parent.
-RectTransform* Stretch(RectTransform* rt) {
-  rt->SetAnchorMin(glm::vec2(0.0f));
-  rt->SetAnchorMax(glm::vec2(1.0f));
-  rt->SetSizeDelta(glm::vec2(0.0f));
-  rt->SetAnchoredPosition(glm::vec2(0.0f));
-  return rt;
-}
-
-// A rectangle of size, centred at offset from its parent's centre.
-RectTransform* Place(RectTransform* rt, glm::vec2 offset, glm::vec2 size) {
-  rt->SetAnchorMin(glm::vec2(0.5f));
-  rt->SetAnchorMax(glm::vec2(0.5f));
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(offset);
-  return rt;
-}
-
-// An interface layer: its own canvas, hit-tested, drawn in sortingOrder.
-RectTransform* MakeLayer(const std::string& name, engine::Transform* parent, int sortingOrder) {
-  RectTransform* rt = Stretch(RectTransform::Create(name, parent));
-  auto* canvas = rt->GetGameObject()->AddComponent<engine::Canvas>();
-  canvas->SetSortingOrder(sortingOrder);
-  rt->GetGameObject()->AddComponent<engine::GraphicRaycaster>();
-  return rt;
-}
-
-engine::Text* MakeText(const std::string& name, engine::Transform* parent, glm::vec2 offset, glm::vec2 size) {
-  auto* go = GameObject::Create(name, parent);
-  Place(RectTransform::Ensure(go), offset, size);
-  return go->AddComponent<engine::Text>();
-}
-
-// A button with its label, whose text is handed back through label.
-engine::Button* MakeButton(const std::string& name, engine::Transform* parent, glm::vec2 offset, engine::Text*& label) {
-  auto* go = GameObject::Create(name, parent);
-  Place(RectTransform::Ensure(go), offset, glm::vec2(300.0f, 120.0f));
-  go->AddComponent<engine::Image>();
-  auto* button = go->AddComponent<engine::Button>();
-  label = MakeText("Label", go->GetTransform(), glm::vec2(0.0f), glm::vec2(280.0f, 100.0f));
-  return button;
-}
-
-Localize* LocalizeOn(engine::Text* text) { return text->GetGameObject()->AddComponent<Localize>(); }
-
 // ---- assets ----
 
 void RegisterAssets() {
@@ -146,6 +111,7 @@ void RegisterAssets() {
   engine::Resources::RegisterAsset("Variables/IsShotInProgress", std::make_unique<BoolVariable>());
   engine::Resources::RegisterAsset("Variables/CurrentStage", std::make_unique<StageVariable>());
   RegisterGameWorldAssets();
+  RegisterHudAssets();
 
   // The levels: their object kinds first, then the files, each becoming a level template.
   RegisterObstacleKinds();
@@ -265,6 +231,18 @@ void BuildManagersScene(engine::Scene&) {
   levels->_currentStage = engine::Resources::Load<StageVariable>("Variables/CurrentStage");
   levels->Levels = engine::Resources::Load<LevelsList>("Levels/LevelsList");
   levels->SetLevelWindows(std::make_shared<QueuedLevelWindows>());
+  // The level rewards come with the remote values; until then (or when they cannot be read) the
+  // defaults hold.
+  auto rewards = std::make_shared<LevelRewardDefinitions>();
+  RemoteConfigFetcher::GetValue("level_rewards", [rewards](const RemoteConfigValue& value) {
+    if (!value.HasValue()) return;
+    try {
+      *rewards = nlohmann::json::parse(value.StringValue()).get<LevelRewardDefinitions>();
+    } catch (const std::exception& e) {
+      engine::Log::Warning(std::string("[GameContent] remote \"level_rewards\" unreadable, defaults kept: ") + e.what());
+    }
+  });
+  levels->RewardDefinitions = [rewards] { return *rewards; };
   BuildGameWorld(levels);
 
   // The pools the levels' coins and gift boxes come from.
@@ -275,9 +253,15 @@ void BuildManagersScene(engine::Scene&) {
     preset.Prefab = engine::Resources::GetTemplate(path);
     pools->SpawnPools.push_back(preset);
   }
+  AddHudPools(*pools);
 
-  auto* currencies = GameObject::Create("CurrencyManager", m)->AddComponent<CurrencyManager>();
+  auto* currencyObject = GameObject::Create("CurrencyManager", m);
+  currencyObject->SetActive(false);
+  auto* currencies = currencyObject->AddComponent<CurrencyManager>();
+  currencies->RegInGlobalManager = true;
+  currencies->MoveUnderGlobalManager = false;
   if (auto* defs = GlobalData::Get<CurrencyDefinitions>()) currencies->CurrencyDefinitions = defs->_availableCurrencies;
+  currencyObject->SetActive(true);
 
   auto* windowsObject = GameObject::Create("WindowManager", m);
   auto* windows = windowsObject->AddComponent<WindowManager>();
@@ -288,17 +272,19 @@ void BuildManagersScene(engine::Scene&) {
   windows->TopUI = MakeLayer("TopUI", windowsObject->GetTransform(), 20);
   for (WindowDefinition* d : engine::Resources::FindAssets<WindowDefinition>()) windows->WindowDefinitions.emplace_back(d);
 
-  // The black screen between levels, over the play screen and the windows below the top layer.
-  RectTransform* overlayLayer = MakeLayer("LevelLoadingLayer", windowsObject->GetTransform(), 15);
-  auto* overlayObject = GameObject::Create("LevelLoadingOverlay", overlayLayer->GetGameObject()->GetTransform());
+  // The black screen between levels, over the play screen and the windows below the top layer;
+  // a root of its own, as a singleton keeps itself across scene loads.
+  RectTransform* overlayLayer = MakeLayer("LevelLoadingOverlay", nullptr, 15);
+  engine::GameObject* overlayObject = overlayLayer->GetGameObject();
   overlayObject->SetActive(false);
-  Stretch(RectTransform::Ensure(overlayObject));
   auto* overlay = overlayObject->AddComponent<LevelLoadingOverlay>();
   auto* black = overlayObject->AddComponent<engine::Image>();
   black->SetColor(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
   overlay->BlackOverlay = black;
   overlayObject->SetActive(true);
   levels->SetLoadingOverlay(std::make_shared<LevelLoadingOverlayLink>(overlay));
+
+  BuildCurrencyOverlay(*windows);
 
   auto* screens = GameObject::Create("ScreenManager", m)->AddComponent<ScreenManager>();
   screens->RegInGlobalManager = true;
@@ -311,9 +297,18 @@ void BuildManagersScene(engine::Scene&) {
   queue->RegInGlobalManager = true;
   queue->MoveUnderGlobalManager = false;
 
-  // The advert service; its advert systems come with the mediation adapters.
+  // The advert service over the mediation SDK's banner, interstitial and rewarded-video adverts.
+  auto* mediated = GameObject::Create("MediatedAdverts", m);
+  mediated->AddComponent<MediatedBannerAds>();
+  mediated->AddComponent<MediatedInterstitialAds>();
+  mediated->AddComponent<MediatedRewardedVideoAds>();
+  auto* adverts = mediated->AddComponent<MediatedAdverts>();
+  // It stays with the managers, which the game root keeps.
+  adverts->SetDontDestroyOnLoad = false;
+  adverts->AndroidAppID = ReadJson("settings/ads.json").at("AndroidAppID").get<std::string>();
   auto* ads = GameObject::Create("Ads", m)->AddComponent<SingleAdsManager>();
   ads->MoveUnderGlobalManager = false;
+  ads->Adverts = adverts;
 
   managers->SetActive(true);
 }
@@ -324,6 +319,7 @@ void BuildMainScene(engine::Scene&) {
   go->AddComponent<engine::Canvas>();
   go->AddComponent<engine::GraphicRaycaster>();
   BuildAimArea(go->GetTransform());
+  BuildHud(go->GetTransform());
   auto* controller = go->AddComponent<MainScreenController>();
   controller->LevelManager = LevelManager::Instance();
 }
@@ -338,6 +334,7 @@ std::string ContentDirectory() {
 void RegisterGameContent() {
   RegisterAssets();
   RegisterConfirmationWindow();
+  RegisterLevelWindowTemplates();
   engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);
   engine::SceneManager::RegisterScene(kLoaderScene, BuildLoaderScene);
   engine::SceneManager::RegisterScene(kManagersScene, BuildManagersScene);

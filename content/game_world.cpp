@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/ui_build.h"
 #include "core/variables/variables.h"
 #include "gameplay/aim/aim_input.h"
 #include "gameplay/ball/ball_controller.h"
@@ -112,11 +113,7 @@ void BuildGameWorld(LevelManager* levels) {
 
 void BuildAimArea(engine::Transform* screen) {
   auto* area = GameObject::Create("AimArea", screen);
-  auto* rect = engine::RectTransform::Ensure(area);
-  rect->SetAnchorMin(glm::vec2(0.0f));
-  rect->SetAnchorMax(glm::vec2(1.0f));
-  rect->SetSizeDelta(glm::vec2(0.0f));
-  rect->SetAnchoredPosition(glm::vec2(0.0f));
+  auto* rect = Stretch(engine::RectTransform::Ensure(area));
   // Invisible, but it is what the finger hits.
   area->AddComponent<engine::Image>()->SetColor(glm::vec4(0.0f));
   auto* aim = area->AddComponent<AimInput>();

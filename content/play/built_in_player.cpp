@@ -5,13 +5,22 @@
 
 #include <fmt/format.h>
 
+#include "content/play/saved_balance.h"
 #include "core/events/event_aggregator.h"
 #include "gameplay/events/gameplay_events.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/levels/level.h"
 #include "gameplay/levels/stage.h"
 #include "gameplay/root/zindle_game.h"
+#include "economy/currency/currency_manager.h"
+#include "interface/buttons/video_button.h"
+#include "interface/level_windows/after_level_window_controller.h"
+#include "interface/level_windows/level_window_contexts.h"
+#include "interface/level_windows/restart_level_window_controller.h"
 #include "interface/windows/window_queue.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/player.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/screen.h"
@@ -23,7 +32,7 @@ namespace zindle::content {
 namespace {
 
 // Slots of the player's event handlers.
-enum Slot : int { kShotResult = 1, kLevelCompleted, kLevelChanged, kStageBegin, kResetStage, kCoin };
+enum Slot : int { kShotResult = 1, kLevelCompleted, kLevelChanged, kStageBegin, kResetStage, kCoin, kAfterLevel, kRevive };
 
 // After a stage is set up the camera moves to it; a person waits for that before aiming.
 constexpr float kSettleSeconds = 0.8f;
@@ -31,10 +40,23 @@ constexpr float kSettleSeconds = 0.8f;
 constexpr float kAimTolerance = 0.02f;
 // A person gives up correcting after this long and shoots anyway.
 constexpr int kMaxDragFrames = 45;
+// Frames a person takes to read a window, or to see what a tap did, before the next tap.
+constexpr int kReadFrames = 20;
+
+bool Shown(const engine::Component* c) { return c != nullptr && c->GetGameObject()->activeInHierarchy(); }
 
 FloatVariable* CurrentAim() { return engine::Resources::Load<FloatVariable>("Variables/CurrentAim"); }
 
 }  // namespace
+
+void TapButton(const engine::Button* button) {
+  const auto* rect = button->GetGameObject()->GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return;
+  const auto corners = rect->GetWorldCorners();
+  const glm::vec2 at = engine::RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
+  engine::Input::PointerDown(at);
+  engine::Input::PointerUp(at);
+}
 
 BuiltInPlayer::BuiltInPlayer(std::uint32_t seed, Printer print, float missChance)
     : _print(std::move(print)), _random(seed), _missChance(missChance) {}
@@ -48,6 +70,8 @@ BuiltInPlayer::~BuiltInPlayer() {
   bus->Unregister(EventHandler<EventStageBegin>(this, engine::SlotId{kStageBegin}, [](EventStageBegin&) {}));
   bus->Unregister(EventHandler<EventResetStage>(this, engine::SlotId{kResetStage}, [](EventResetStage&) {}));
   bus->Unregister(EventHandler<EventCoinCollected>(this, engine::SlotId{kCoin}, [](EventCoinCollected&) {}));
+  bus->Unregister(EventHandler<EventAfterLevelResult>(this, engine::SlotId{kAfterLevel}, [](EventAfterLevelResult&) {}));
+  bus->Unregister(EventHandler<EventReviveOfferResult>(this, engine::SlotId{kRevive}, [](EventReviveOfferResult&) {}));
 }
 
 bool BuiltInPlayer::Subscribe() {
@@ -66,6 +90,10 @@ bool BuiltInPlayer::Subscribe() {
     ++_levelCoins;
     ++_totals.coins;
   }));
+  bus->Register(EventHandler<EventAfterLevelResult>(this, engine::SlotId{kAfterLevel},
+                                                    [this](EventAfterLevelResult& e) { OnAfterLevelResult(e); }));
+  bus->Register(EventHandler<EventReviveOfferResult>(this, engine::SlotId{kRevive},
+                                                     [this](EventReviveOfferResult& e) { OnReviveOfferResult(e); }));
   // The level on screen when the player arrives is ready to be played.
   _armed = true;
   return true;
@@ -121,6 +149,10 @@ void BuiltInPlayer::Drag() {
 
 void BuiltInPlayer::Frame() {
   if (!Subscribe()) return;
+  if ((_phase == Phase::Waiting || _phase == Phase::Settling) && AnswerWindow()) {
+    _phase = Phase::Waiting;
+    return;
+  }
   switch (_phase) {
     case Phase::Waiting:
       if (_armed && ReadyToAim()) {
@@ -155,6 +187,117 @@ void BuiltInPlayer::Frame() {
   }
 }
 
+bool BuiltInPlayer::Chance(float p) { return std::uniform_real_distribution<float>(0.0f, 1.0f)(_random) < p; }
+
+double BuiltInPlayer::Coins() { return CoinsHeld(); }
+
+bool BuiltInPlayer::AnswerWindow() {
+  WindowManager* windows = ZindleGame::WindowMgr();
+  WindowDetailPtr top = windows != nullptr ? windows->GetTopWindow() : nullptr;
+  if (!top) {
+    // A pooled window comes back with the same id: it counts again after it has gone.
+    _windowID = 0;
+    return false;
+  }
+  if (top->UniqueID() != _windowID) {
+    _windowID = top->UniqueID();
+    _videoTried = false;
+    _waitingForCountdown = false;
+    _framesSinceTap = 0;
+    ++_totals.windowsShown;
+    const std::string id = top->WindowDefinition ? top->WindowDefinition->ID : std::string("?");
+    _windowsThisLevel += (_windowsThisLevel.empty() ? "" : ", ") + id;
+  }
+  if (top->State() != WindowDetail::WindowState::Opened || ++_framesSinceTap < kReadFrames) return true;
+  const std::string& id = top->WindowDefinition ? top->WindowDefinition->ID : std::string();
+  if (id == ILevelWindows::kAfterLevelWindow) {
+    AnswerAfterLevel(*top);
+  } else if (id == ILevelWindows::kRestartLevelWindow) {
+    AnswerRestart(*top);
+  }
+  return true;
+}
+
+void BuiltInPlayer::AnswerAfterLevel(WindowDetail& window) {
+  auto* controller = dynamic_cast<AfterLevelWindowController*>(window.WindowController());
+  if (controller == nullptr) return;
+  _framesSinceTap = 0;
+  VideoButton* video = controller->ClaimVideoButton.Get();
+  // The advert covers the screen until it ends.
+  if (video != nullptr && video->IsAwaitingResult()) return;
+  if (!_videoTried && Shown(video) && Chance(0.5f)) {
+    // When no video can be shown the window stays open and the next look takes the coins.
+    _videoTried = true;
+    if (!video->IsRewardedVideoReady()) ++_videosUnavailable;
+    TapButton(video->Button());
+    return;
+  }
+  _videoTried = true;
+  if (engine::Button* claim = controller->ClaimButton.Get(); Shown(claim)) {
+    TapButton(claim);
+  } else if (engine::Button* decline = controller->DeclineButton.Get(); Shown(decline)) {
+    TapButton(decline);
+  }
+}
+
+void BuiltInPlayer::AnswerRestart(WindowDetail& window) {
+  auto* controller = dynamic_cast<RestartLevelWindowController*>(window.WindowController());
+  if (controller == nullptr || _waitingForCountdown) return;
+  _framesSinceTap = 0;
+  VideoButton* video = controller->ButtonContinueVideo.Get();
+  if (video != nullptr && video->IsAwaitingResult()) return;
+  if (!_videoTried && Shown(video)) {
+    _videoTried = true;
+    if (Chance(0.5f)) {
+      if (!video->IsRewardedVideoReady()) ++_videosUnavailable;
+      TapButton(video->Button());
+      return;
+    }
+    if (Chance(0.3f)) {
+      // Lets the countdown decide.
+      _waitingForCountdown = true;
+      return;
+    }
+  }
+  _videoTried = true;
+  if (engine::Button* tap = controller->ButtonTapToRestartTxt.Get(); Shown(tap)) {
+    TapButton(tap);
+  } else if (engine::Button* restart = controller->ButtonRestart.Get(); Shown(restart)) {
+    TapButton(restart);
+  }
+}
+
+void BuiltInPlayer::OnAfterLevelResult(EventAfterLevelResult& e) {
+  if (e.Result == nullptr) return;
+  const bool multiplied = e.Result->Multiplied;
+  if (multiplied) {
+    ++_totals.videosWatched;
+    ++_videosThisLevel;
+  }
+  const double after = Coins();
+  _print(fmt::format("level {} claimed: {} coins{}; coins {} -> {}; windows: {}; videos watched: {}{}",
+                     e.Context ? e.Context->LevelNumber : 0, after - _coinsBeforeClaim,
+                     multiplied ? fmt::format(" (x{} after a video)", e.Result->VideoMultiplier) : std::string(" (x1)"),
+                     _coinsBeforeClaim, after, _windowsThisLevel, _videosThisLevel,
+                     _videosUnavailable > 0 ? fmt::format(" ({} asked for while none was ready)", _videosUnavailable)
+                                            : std::string()));
+  _windowsThisLevel.clear();
+  _videosThisLevel = 0;
+  _videosUnavailable = 0;
+}
+
+void BuiltInPlayer::OnReviveOfferResult(EventReviveOfferResult& e) {
+  if (e.WatchedVideo) {
+    ++_totals.videosWatched;
+    ++_videosThisLevel;
+  }
+  // The stage that was missed (the event carries the one the answer led to).
+  _print(fmt::format("level {} stage {}: {}", _level + 1, _stage + 1,
+                     e.WatchedVideo        ? "continued after a video"
+                     : e.WasVideoAvailable ? "restarted (a continue was offered)"
+                                           : "restarted"));
+}
+
 void BuiltInPlayer::OnShotResult(EventShotResult& e) {
   if (e.IsCheat) return;
   const int coins = _levelCoins - _coinsAtShot;
@@ -172,6 +315,7 @@ void BuiltInPlayer::OnShotResult(EventShotResult& e) {
 
 void BuiltInPlayer::OnLevelCompleted(EventLevelCompleted& e) {
   ++_totals.levelsCompleted;
+  _coinsBeforeClaim = Coins();
   _print(fmt::format("level {} completed: {} goal(s), {} miss(es), {} coin(s) collected", e.LevelIndex + 1, _levelGoals,
                      _levelMisses, _levelCoins));
   _levelGoals = 0;

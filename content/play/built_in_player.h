@@ -2,8 +2,10 @@
 // The program's own player. It looks at the game as a person would (is the ball ready, is a window
 // open) and acts only through the pointer, as a finger on the screen: it presses the aim area,
 // drags sideways until the curve points where it wants, and lets go. Most aims are meant to score,
-// some are meant to miss; the choice follows the seed. Windows are left to whoever answers them;
-// the player waits while one is open.
+// some are meant to miss; the choice follows the seed. It answers the after-level window (the
+// video when one is offered, about half the time, else the claim) and the restart window (the
+// continue video about half the time when offered, sometimes letting the countdown run out, else
+// the restart) by pressing their buttons; other windows it leaves alone and waits.
 //
 // Frame() runs after every game frame; what it does reaches the game in the next frame.
 
@@ -12,14 +14,24 @@
 #include <random>
 #include <string>
 
+namespace engine {
+class Button;
+}
+
 namespace zindle {
 class EventAggregator;
 class EventShotResult;
 class EventLevelCompleted;
 class EventLevelChanged;
+class EventAfterLevelResult;
+class EventReviveOfferResult;
+class WindowDetail;
 }  // namespace zindle
 
 namespace zindle::content {
+
+// A finger's tap on the button's centre, through the event system in the next frame.
+void TapButton(const engine::Button* button);
 
 class BuiltInPlayer {
  public:
@@ -31,6 +43,8 @@ class BuiltInPlayer {
     int misses = 0;
     int coins = 0;
     int levelsCompleted = 0;
+    int windowsShown = 0;
+    int videosWatched = 0;
   };
 
   // missChance: the share of aims meant to miss.
@@ -56,6 +70,14 @@ class BuiltInPlayer {
   void OnShotResult(EventShotResult& e);
   void OnLevelCompleted(EventLevelCompleted& e);
   void OnLevelChanged(EventLevelChanged& e);
+  void OnAfterLevelResult(EventAfterLevelResult& e);
+  void OnReviveOfferResult(EventReviveOfferResult& e);
+  // Answers the window in front; true while one is there (the pitch waits).
+  bool AnswerWindow();
+  void AnswerAfterLevel(WindowDetail& window);
+  void AnswerRestart(WindowDetail& window);
+  bool Chance(float p);
+  static double Coins();
 
   Printer _print;
   std::mt19937 _random;
@@ -78,6 +100,15 @@ class BuiltInPlayer {
   int _levelMisses = 0;
   int _levelCoins = 0;
   bool _nextLevelShown = false;
+  // The window being answered: its unique id, what was tried, and frames since the last tap.
+  int _windowID = 0;
+  bool _videoTried = false;
+  bool _waitingForCountdown = false;
+  int _framesSinceTap = 0;
+  std::string _windowsThisLevel;
+  int _videosThisLevel = 0;
+  int _videosUnavailable = 0;
+  double _coinsBeforeClaim = 0.0;
   Counts _totals;
 };
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/save/save_data.h"
 #include "content/play/game_session.h"
+#include "content/play/saved_balance.h"
 
 namespace {
 
@@ -103,11 +106,13 @@ TEST_F(LevelPlayTest, AMissIsCountedAndTheLevelStartsAgain) {
   ASSERT_TRUE(game.ReachedMain());
   RoadLog road(zindle::ZindleGame::EventAggregator());
   BuiltInPlayer bot(5, [&](const std::string& l) { lines.push_back(l); }, 1.0f);
-  ASSERT_TRUE(game.RunUntil([&] { return bot.Totals().misses == 2 && bot.Totals().shots == 2; }, 60 * 60,
-                            [&] { bot.Frame(); }));
+  const auto restarts = [&] { return std::count(road.Events().begin(), road.Events().end(), "restarted"); };
+  ASSERT_TRUE(game.RunUntil([&] { return restarts() == 2; }, 60 * 60, [&] { bot.Frame(); }));
   EXPECT_EQ(bot.Totals().goals, 0);
   EXPECT_EQ(zindle::SaveData::CampaignData()->CurrentMissStreak(), 2);
-  // Without a restart window the miss restarts the level.
+  // Each miss opens the restart window; a one-stage level offers no continue, so its answer starts
+  // the level again.
+  EXPECT_EQ(bot.Totals().windowsShown, 2);
   const std::vector<std::string> once{"aim", "triggered", "missed", "result", "stage", "restarted"};
   std::vector<std::string> twice = once;
   twice.insert(twice.end(), once.begin(), once.end());
@@ -127,6 +132,32 @@ TEST_F(LevelPlayTest, TheNextStartContinuesFromTheSavedLevel) {
   zindle::LevelManager* levels = zindle::LevelManager::Instance();
   ASSERT_NE(levels->CurrentLevel(), nullptr);
   EXPECT_EQ(levels->CurrentLevelIndex()->Value(), 2);
+}
+
+// The after-level window pays each level through the currency service; what the player is told
+// it got adds up to the balance the wallet holds and the currency file keeps.
+TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
+  GameSession game(data);
+  ASSERT_TRUE(game.ReachedMain());
+  const double start = zindle::content::CoinsHeld();
+  BuiltInPlayer bot(21, [&](const std::string& l) { lines.push_back(l); });
+  ASSERT_TRUE(Play(game, bot, 10)) << Joined(lines);
+  game.Player().RunFrames(2);
+
+  double claimed = 0.0;
+  int claims = 0;
+  for (const std::string& line : lines) {
+    const auto at = line.find(" claimed: ");
+    if (at == std::string::npos) continue;
+    ++claims;
+    claimed += std::stod(line.substr(at + 10));
+  }
+  EXPECT_EQ(claims, 10) << Joined(lines);
+  EXPECT_GE(bot.Totals().windowsShown, 10);
+  EXPECT_DOUBLE_EQ(zindle::content::CoinsHeld(), start + claimed);
+  const std::optional<double> saved = zindle::content::SavedBalance("coins");
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_DOUBLE_EQ(*saved, zindle::content::CoinsHeld());
 }
 
 }  // namespace

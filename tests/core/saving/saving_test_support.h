@@ -39,6 +39,19 @@ inline constexpr const char* kOtherDeviceId = "7215ee9c7d9dc229d2921a40e899ec5f"
 
 inline std::string SettingsPath() { return std::string(ZINDLE_SOURCE_DIR) + "/content/settings/storage.json"; }
 
+// A new empty directory under /tmp made the application's data directory, on the fixed test device
+// with the game's storage settings. Empty when the directory could not be made.
+inline std::filesystem::path UseFreshDataDirectory(const std::string& prefix) {
+  std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  const std::filesystem::path dir = pattern;
+  engine::Application::SetPersistentDataPath(dir.string());
+  ::setenv(engine::SystemInfo::kDeviceIdVariable, kDeviceId, 1);
+  engine::SystemInfo::Reset();
+  zindle::StorageSettings::SetPath(SettingsPath());
+  return dir;
+}
+
 // The settings file read on its own, without the code under test.
 struct RawSettings {
   std::string saltHex;
@@ -229,13 +242,8 @@ class SavingTest : public ::testing::Test {
   void SetUp() override {
     zindle::DomainReloadHandler::OnRuntimeLoad();
     engine::MainThreadQueue::Main().Clear();
-    char pattern[] = "/tmp/zindle-saving-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    engine::Application::SetPersistentDataPath(dir_.string());
-    ::setenv(engine::SystemInfo::kDeviceIdVariable, kDeviceId, 1);
-    engine::SystemInfo::Reset();
-    zindle::StorageSettings::SetPath(SettingsPath());
+    dir_ = UseFreshDataDirectory("zindle-saving");
+    ASSERT_FALSE(dir_.empty());
     RegisterTypes();
   }
 

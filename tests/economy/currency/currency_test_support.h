@@ -30,13 +30,8 @@ class CurrencyTest : public ::testing::Test {
   void SetUp() override {
     zindle::DomainReloadHandler::OnRuntimeLoad();
     engine::MainThreadQueue::Main().Clear();
-    char pattern[] = "/tmp/zindle-currency-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    engine::Application::SetPersistentDataPath(dir_.string());
-    ::setenv(engine::SystemInfo::kDeviceIdVariable, saving_test::kDeviceId, 1);
-    engine::SystemInfo::Reset();
-    zindle::StorageSettings::SetPath(saving_test::SettingsPath());
+    dir_ = saving_test::UseFreshDataDirectory("zindle-currency");
+    ASSERT_FALSE(dir_.empty());
     zindle::RegisterCurrencyJsonTypes();
     player_ = std::make_unique<engine::Player>();
     player_->SetManualDelta(0.25f);

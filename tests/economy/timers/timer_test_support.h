@@ -38,13 +38,8 @@ class TimerTest : public ::testing::Test {
     engine::DeviceTime::Reset();
     clock = std::make_shared<engine::ManualClock>(kStartUtc, ct::PerHour);
     engine::Clock::SetSource(clock);
-    char pattern[] = "/tmp/zindle-timers-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    engine::Application::SetPersistentDataPath(dir_.string());
-    ::setenv(engine::SystemInfo::kDeviceIdVariable, saving_test::kDeviceId, 1);
-    engine::SystemInfo::Reset();
-    zindle::StorageSettings::SetPath(saving_test::SettingsPath());
+    dir_ = saving_test::UseFreshDataDirectory("zindle-timers");
+    ASSERT_FALSE(dir_.empty());
     player_ = std::make_unique<engine::Player>();
     player_->SetManualDelta(0.25f);
     engine::GameObject::Create("root")->AddComponent<zindle::DefaultGame>();

@@ -31,16 +31,17 @@
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/player.h"
 #include "platform/serialization/serializer.h"
+#include "tests/core/saving/saving_test_support.h"
 
 namespace save_test {
 
-inline constexpr const char* kDeviceId = "5d41402abc4b2a76b9719d911017c592";
+using saving_test::kDeviceId;
 
 // 2026-03-14 09:26:53 UTC; the local clock runs two hours ahead.
 inline const std::int64_t kNowUtcTicks = zindle::DateTime(2026, 3, 14, 9, 26, 53).Ticks();
 inline constexpr std::int64_t kLocalOffsetTicks = 2 * engine::clock_ticks::PerHour;
 
-inline std::string SettingsPath() { return std::string(ZINDLE_SOURCE_DIR) + "/content/settings/storage.json"; }
+using saving_test::SettingsPath;
 
 // A reward kind as the rewards define theirs.
 class TestReward : public zindle::IRewardInstance {
@@ -123,13 +124,8 @@ class SaveDataTest : public ::testing::Test {
   void SetUp() override {
     zindle::DomainReloadHandler::OnRuntimeLoad();
     engine::MainThreadQueue::Main().Clear();
-    char pattern[] = "/tmp/zindle-save-data-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    engine::Application::SetPersistentDataPath(dir_.string());
-    ::setenv(engine::SystemInfo::kDeviceIdVariable, kDeviceId, 1);
-    engine::SystemInfo::Reset();
-    zindle::StorageSettings::SetPath(SettingsPath());
+    dir_ = saving_test::UseFreshDataDirectory("zindle-save-data");
+    ASSERT_FALSE(dir_.empty());
     clock_ = std::make_shared<engine::ManualClock>(kNowUtcTicks, kLocalOffsetTicks);
     engine::Clock::SetSource(clock_);
     zindle::DateTime::SetLocalOffsetProvider([](const zindle::DateTime&) { return zindle::TimeSpan(kLocalOffsetTicks); });

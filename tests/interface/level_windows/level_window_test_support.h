@@ -97,13 +97,8 @@ class LevelWindowTest : public gamewindowtest::GameWindowTest {
   void SetUp() override {
     GameWindowTest::SetUp();
     engine::MainThreadQueue::Main().Clear();
-    char pattern[] = "/tmp/zindle-level-windows-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    engine::Application::SetPersistentDataPath(dir_.string());
-    ::setenv(engine::SystemInfo::kDeviceIdVariable, saving_test::kDeviceId, 1);
-    engine::SystemInfo::Reset();
-    zindle::StorageSettings::SetPath(saving_test::SettingsPath());
+    dir_ = saving_test::UseFreshDataDirectory("zindle-level-windows");
+    ASSERT_FALSE(dir_.empty());
     zindle::RegisterCurrencyJsonTypes();
     engine::TweenManager::Reset();
     engine::AudioMixer::ResetShared();

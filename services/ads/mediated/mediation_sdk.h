@@ -1,0 +1,10 @@
+#pragma once
+// The ad-mediation agent every mediated component talks to.
+
+#include "platform/sdk/ads.h"
+
+namespace zindle {
+
+inline engine::IAdMediationSdk& MediationSdk() { return engine::AdMediation::Shared(); }
+
+}  // namespace zindle
