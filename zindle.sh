@@ -96,7 +96,7 @@ case "$cmd" in
     ;;
   bench)
     install_missing
-    configure build/release Release -DZINDLE_BUILD_TESTS=OFF
+    configure build/release Release -DZINDLE_BUILD_TESTS=OFF -DZINDLE_BUILD_BENCH=ON
     build build/release --target zindle_bench
     exec build/release/zindle_bench "$@"
     ;;
