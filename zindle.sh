@@ -79,11 +79,17 @@ case "$cmd" in
     pids=()
     build build/test & pids+=($!)
     build build/asan & pids+=($!)
-    if [ ${#tsan_dirs[@]} -gt 0 ]; then build build/tsan & pids+=($!); fi
+    if [ ${#tsan_dirs[@]} -gt 0 ]; then
+      # Only those test programs, and the libraries they link.
+      tsan_targets=()
+      for d in "${tsan_dirs[@]}"; do tsan_targets+=("test_${d//\//_}"); done
+      build build/tsan --target "${tsan_targets[@]}" & pids+=($!)
+    fi
     for p in "${pids[@]}"; do wait "$p"; done
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     status=0
+    rm -f build/{test,asan,tsan}/Testing/Temporary/LastTestsFailed.log
     echo "== tests =="
     ctest --test-dir build/test --output-on-failure --parallel "$JOBS" "$@" || status=1
     echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
@@ -91,6 +97,14 @@ case "$cmd" in
     if [ ${#tsan_dirs[@]} -gt 0 ]; then
       echo "== ${tsan_dirs[*]} tests under ThreadSanitizer =="
       ctest --test-dir build/tsan --output-on-failure --parallel "$JOBS" "$@" || status=1
+    fi
+    # The last lines of a long log are often all that is kept: name what failed once more.
+    if [ $status -ne 0 ]; then
+      echo "== failed =="
+      for d in build/test build/asan build/tsan; do
+        f=$d/Testing/Temporary/LastTestsFailed.log
+        if [ -s "$f" ]; then sed "s|^|$d: |" "$f"; fi
+      done
     fi
     exit $status
     ;;

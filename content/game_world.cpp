@@ -31,10 +31,6 @@ namespace {
 using engine::GameObject;
 using engine::Resources;
 
-template <class T>
-T* Var(const char* name) {
-  return Resources::Load<T>(std::string("Variables/") + name);
-}
 
 }  // namespace
 

@@ -80,10 +80,6 @@ constexpr float kDotDoneSeconds = 0.4f;
 constexpr int kPlacedDots = 5;
 constexpr float kDotSpacing = 70.0f;
 
-template <class T>
-T* Var(const char* name) {
-  return Resources::Load<T>(std::string("Variables/") + name);
-}
 
 // Decoration: the pointer goes through to what lies below (on the play screen, the aim area).
 engine::Text* Label(const std::string& name, engine::Transform* parent, glm::vec2 offset, glm::vec2 size) {

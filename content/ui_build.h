@@ -5,6 +5,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/engine/resources.h"
+
 namespace engine {
 class Button;
 class RectTransform;
@@ -28,5 +30,11 @@ engine::Text* MakeText(const std::string& name, engine::Transform* parent, glm::
 // A button with its label, whose text is handed back through label.
 engine::Button* MakeButton(const std::string& name, engine::Transform* parent, glm::vec2 offset, engine::Text*& label);
 Localize* LocalizeOn(engine::Text* text);
+
+// One of the shared variables the scenes talk through ("Variables/<name>").
+template <class T>
+T* Var(const char* name) {
+  return engine::Resources::Load<T>(std::string("Variables/") + name);
+}
 
 }  // namespace zindle::content

@@ -8,7 +8,7 @@ namespace {
 
 // One scratch builder per thread, cleared at each use: displays call these on every change, and a
 // call from a worker cannot scribble over a text the main thread is building.
-std::string& Builder() {
+std::string& TimeTextBuilder() {
   thread_local std::string builder = [] {
     std::string s;
     s.reserve(20);
@@ -40,7 +40,7 @@ void AppendField(std::string& out, std::int64_t value, int minDigits, char unit)
 }  // namespace
 
 std::string DateTimeHelper::TimeSpanToString(TimeSpan timeSpan, std::string_view divider) {
-  std::string& sb = Builder();
+  std::string& sb = TimeTextBuilder();
   AppendField(sb, timeSpan.Days(), 2, 'd');
   sb.append(divider);
   AppendField(sb, timeSpan.Hours(), 2, 'h');
@@ -52,7 +52,7 @@ std::string DateTimeHelper::TimeSpanToString(TimeSpan timeSpan, std::string_view
 }
 
 std::string DateTimeHelper::TimeSpanToStringRelevantValues(TimeSpan timeSpan, std::string_view divider) {
-  std::string& sb = Builder();
+  std::string& sb = TimeTextBuilder();
   const int fields[] = {timeSpan.Days(), timeSpan.Hours(), timeSpan.Minutes(), timeSpan.Seconds()};
   const char units[] = {'d', 'h', 'm', 's'};
   for (int i = 0; i < 4; ++i) {
@@ -64,7 +64,7 @@ std::string DateTimeHelper::TimeSpanToStringRelevantValues(TimeSpan timeSpan, st
 }
 
 std::string DateTimeHelper::TimeSpanToStringHighest2(TimeSpan timeSpan, std::string_view divider) {
-  std::string& sb = Builder();
+  std::string& sb = TimeTextBuilder();
   const auto pair = [&](int high, char highUnit, int low, char lowUnit) {
     AppendField(sb, high, 1, highUnit);
     sb.append(divider);
@@ -83,7 +83,7 @@ std::string DateTimeHelper::TimeSpanToStringHighest2(TimeSpan timeSpan, std::str
 }
 
 std::string DateTimeHelper::TimeSpanToStringHighestOne(TimeSpan timeSpan, std::string_view /*divider*/) {
-  std::string& sb = Builder();
+  std::string& sb = TimeTextBuilder();
   if (timeSpan.Days() > 0) {
     AppendField(sb, timeSpan.Days(), 1, 'd');
   } else if (timeSpan.Hours() > 0) {
@@ -97,7 +97,7 @@ std::string DateTimeHelper::TimeSpanToStringHighestOne(TimeSpan timeSpan, std::s
 }
 
 std::string DateTimeHelper::TimeSpanToIntervalDigital(TimeSpan timeSpan, std::string_view divider) {
-  std::string& sb = Builder();
+  std::string& sb = TimeTextBuilder();
   if (timeSpan.Ticks() <= 0) return sb;
   if (timeSpan.Days() > 0) AppendField(sb, timeSpan.Days(), 2, 'd');
   if (timeSpan.Hours() > 0) {

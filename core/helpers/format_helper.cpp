@@ -10,7 +10,7 @@ namespace zindle {
 namespace {
 
 // One scratch builder per thread, cleared at each use (see the time-span texts).
-std::string& Builder() {
+std::string& FormatBuilder() {
   thread_local std::string builder = [] {
     std::string s;
     s.reserve(50);
@@ -32,7 +32,7 @@ void GroupThousands(std::string& digits, std::size_t from) {
 }  // namespace
 
 std::string FormatHelper::FormatLargeNumber(std::int64_t value) {
-  std::string& sb = Builder();
+  std::string& sb = FormatBuilder();
   // The magnitude as unsigned: the lowest value has no positive counterpart in 64 bits.
   const std::uint64_t magnitude =
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
@@ -45,7 +45,7 @@ std::string FormatHelper::FormatLargeNumber(std::int64_t value) {
 std::string FormatHelper::FormatLargeNumber(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-  std::string& sb = Builder();
+  std::string& sb = FormatBuilder();
   double rounded = std::round(value);
   // std::round takes halves away from zero; an exact half goes to the even neighbour instead.
   if (std::fabs(value - std::trunc(value)) == 0.5) rounded = 2.0 * std::round(value / 2.0);

@@ -17,7 +17,7 @@ std::atomic<bool> g_warnAboutMissingMember{false};
 
 thread_local bool t_onStorageWorker = false;
 
-const bool kResetOnReload = DomainReloadHandler::RegisterClearOnReload(
+const bool kResetJsonStorageSettings = DomainReloadHandler::RegisterClearOnReload(
     "AJsonDataStorage::IgnoreMissingTypeInBinder/WarnAboutMissingMember", [] { AJsonDataStorage::ResetSettings(); });
 
 }  // namespace

@@ -13,7 +13,7 @@ std::atomic<int> LoadingUtility::_numProcessesRunning{0};
 std::atomic<std::uint64_t> LoadingUtility::_generation{0};
 
 namespace {
-const bool kResetOnReload = DomainReloadHandler::RegisterClearOnReload(
+const bool kResetLoadingUtility = DomainReloadHandler::RegisterClearOnReload(
     "LoadingUtility::_queuedAsyncProcesses/_numProcessesRunning", [] { LoadingUtility::ResetClassState(); });
 }  // namespace
 

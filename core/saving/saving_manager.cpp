@@ -14,7 +14,7 @@ namespace zindle {
 std::shared_ptr<SavingManager> SavingManager::_instance;
 
 namespace {
-const bool kResetOnReload =
+const bool kResetSavingManager =
     DomainReloadHandler::RegisterClearOnReload("SavingManager::_instance", [] { SavingManager::ResetClassState(); });
 
 template <class T>

@@ -27,7 +27,7 @@ SettingsState& State() {
   return state;
 }
 
-const bool kResetOnReload =
+const bool kResetStorageSettings =
     DomainReloadHandler::RegisterClearOnReload("StorageSettings::_current", [] { StorageSettings::Reset(); });
 
 const std::string kNoKeyWord;

@@ -12,7 +12,7 @@ std::vector<std::unique_ptr<Sequencer>>& Made() {
   static std::vector<std::unique_ptr<Sequencer>> made;
   return made;
 }
-const bool kResetOnReload = DomainReloadHandler::RegisterClearOnReload("RegisterISequencer::MadeSequencers",
+const bool kResetSequencers = DomainReloadHandler::RegisterClearOnReload("RegisterISequencer::MadeSequencers",
                                                                        [] { RegisterISequencer::ResetClassState(); });
 }  // namespace
 

@@ -8,10 +8,10 @@
 namespace zindle {
 
 namespace {
-using IntAnimate = void (AWalletChunksWrapper::*)(ACurrencyPocketT<int>*, CurrencyAnimatedChange<int>);
-using DoubleAnimate = void (AWalletChunksWrapper::*)(ACurrencyPocketT<double>*, CurrencyAnimatedChange<double>);
-constexpr IntAnimate kIntAnimate = &AWalletChunksWrapper::OnCurrencyAnimateChange;
-constexpr DoubleAnimate kDoubleAnimate = &AWalletChunksWrapper::OnCurrencyAnimateChange;
+using WrapperIntAnimate = void (AWalletChunksWrapper::*)(ACurrencyPocketT<int>*, CurrencyAnimatedChange<int>);
+using WrapperDoubleAnimate = void (AWalletChunksWrapper::*)(ACurrencyPocketT<double>*, CurrencyAnimatedChange<double>);
+constexpr WrapperIntAnimate kWrapperIntAnimate = &AWalletChunksWrapper::OnCurrencyAnimateChange;
+constexpr WrapperDoubleAnimate kWrapperDoubleAnimate = &AWalletChunksWrapper::OnCurrencyAnimateChange;
 }  // namespace
 
 void AWalletChunksWrapper::SetCurrencyDefinition(ABaseCurrencyDefinition* definition) {
@@ -47,16 +47,16 @@ void AWalletChunksWrapper::TryRegisterCallbacks() {
   if (!_currencyPocket || CurrencyDefinition() == nullptr || !IsVisible() || !_autoUpdate) return;
   if (auto* pocket = _currencyPocket.Int()) {
     auto& signal = pocket->SignalOnCurrencyAnimateChange();
-    if (!signal.IsConnected(this, kIntAnimate)) signal.Connect(this, kIntAnimate);
+    if (!signal.IsConnected(this, kWrapperIntAnimate)) signal.Connect(this, kWrapperIntAnimate);
   } else if (auto* pocketD = _currencyPocket.Double()) {
     auto& signal = pocketD->SignalOnCurrencyAnimateChange();
-    if (!signal.IsConnected(this, kDoubleAnimate)) signal.Connect(this, kDoubleAnimate);
+    if (!signal.IsConnected(this, kWrapperDoubleAnimate)) signal.Connect(this, kWrapperDoubleAnimate);
   }
 }
 
 void AWalletChunksWrapper::UnregisterCallbacks() {
-  if (auto* pocket = _currencyPocket.Int()) pocket->SignalOnCurrencyAnimateChange().Disconnect(this, kIntAnimate);
-  if (auto* pocket = _currencyPocket.Double()) pocket->SignalOnCurrencyAnimateChange().Disconnect(this, kDoubleAnimate);
+  if (auto* pocket = _currencyPocket.Int()) pocket->SignalOnCurrencyAnimateChange().Disconnect(this, kWrapperIntAnimate);
+  if (auto* pocket = _currencyPocket.Double()) pocket->SignalOnCurrencyAnimateChange().Disconnect(this, kWrapperDoubleAnimate);
 }
 
 void AWalletChunksWrapper::OnCurrencyAnimateChange(ACurrencyPocketT<int>* pocket, CurrencyAnimatedChange<int> change) {

@@ -15,7 +15,7 @@ unsigned RemoteConfigFetcher::_run = 0;
 
 namespace {
 
-const bool kResetOnReload =
+const bool kResetRemoteConfigFetcher =
     DomainReloadHandler::RegisterClearOnReload("RemoteConfigFetcher", [] { RemoteConfigFetcher::Reset(); });
 
 // A reader's failure is its own: logged, and the next reader still gets its answer.

@@ -35,7 +35,7 @@ State& S() {
   return *state;
 }
 
-const bool kResetOnReload = DomainReloadHandler::RegisterClearOnReload(
+const bool kResetSaveData = DomainReloadHandler::RegisterClearOnReload(
     "SaveData::_appDataDS/_campaignDataDS/_playerDataDS/loadStarted/_asyncLoadsInProgress/_callbacksOnReady",
     [] { SaveData::ResetClassState(); });
 

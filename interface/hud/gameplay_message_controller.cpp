@@ -8,7 +8,7 @@ namespace zindle {
 
 namespace {
 
-constexpr engine::SlotId kAnimationEventSlot = 1;
+constexpr engine::SlotId kMessageAnimationSlot = 1;
 
 }  // namespace
 
@@ -18,7 +18,7 @@ void GameplayMessageController::OnEnable() {
   engine::Animator* animator = Animator.Get();
   if (animator == nullptr) return;
   animator->OnAnimationEvent().Add(
-      {this, kAnimationEventSlot,
+      {this, kMessageAnimationSlot,
        [this](engine::Animator* a, const engine::AnimationEvent& e, const engine::AnimatorStateInfo& s, int layer) {
          OnAnimationEvent(a, e, s, layer);
        }});
@@ -29,7 +29,7 @@ void GameplayMessageController::OnDisable() {
   if (engine::Animator* animator = _listenedAnimator.Get()) {
     animator->OnAnimationEvent().Remove(
         engine::Event<engine::Animator*, const engine::AnimationEvent&, const engine::AnimatorStateInfo&, int>::Handler::Key(
-            this, kAnimationEventSlot));
+            this, kMessageAnimationSlot));
   }
   _listenedAnimator.Reset();
 }

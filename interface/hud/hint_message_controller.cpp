@@ -10,7 +10,7 @@ namespace zindle {
 
 namespace {
 
-constexpr engine::SlotId kAnimationEventSlot = 1;
+constexpr engine::SlotId kHintAnimationSlot = 1;
 
 using AnimationEventHandler =
     engine::Event<engine::Animator*, const engine::AnimationEvent&, const engine::AnimatorStateInfo&, int>::Handler;
@@ -26,7 +26,7 @@ void HintMessageController::OnEnable() {
   engine::Animator* animator = GetComponent<engine::Animator>();
   if (animator == nullptr) return;
   animator->OnAnimationEvent().Add(AnimationEventHandler(
-      this, kAnimationEventSlot,
+      this, kHintAnimationSlot,
       [this](engine::Animator*, const engine::AnimationEvent& e, const engine::AnimatorStateInfo&, int) {
         OnAnimationEvent(e);
       }));
@@ -35,7 +35,7 @@ void HintMessageController::OnEnable() {
 
 void HintMessageController::OnDisable() {
   if (engine::Animator* animator = _listenedAnimator.Get()) {
-    animator->OnAnimationEvent().Remove(AnimationEventHandler::Key(this, kAnimationEventSlot));
+    animator->OnAnimationEvent().Remove(AnimationEventHandler::Key(this, kHintAnimationSlot));
   }
   _listenedAnimator.Reset();
 }

@@ -10,7 +10,7 @@ namespace zindle {
 
 namespace {
 
-void SetActive(engine::Component* component, bool active) {
+void SetObjectActive(engine::Component* component, bool active) {
   if (component != nullptr) component->GetGameObject()->SetActive(active);
 }
 
@@ -41,12 +41,12 @@ void RestartLevelWindowController::Prepare(const RestartLevelContext& context) {
   }
 
   _isContinueAvailable = IsContinueOffered(context.StageIndex, context.StageCount);
-  SetActive(ButtonContinueVideo.Get(), _isContinueAvailable);
-  SetActive(ButtonTapToRestartTxt.Get(), _isContinueAvailable);
-  SetActive(CountdownFill.Get(), _isContinueAvailable);
-  SetActive(CountdownNumberDisplay.Get(), _isContinueAvailable);
+  SetObjectActive(ButtonContinueVideo.Get(), _isContinueAvailable);
+  SetObjectActive(ButtonTapToRestartTxt.Get(), _isContinueAvailable);
+  SetObjectActive(CountdownFill.Get(), _isContinueAvailable);
+  SetObjectActive(CountdownNumberDisplay.Get(), _isContinueAvailable);
   if (engine::GameObject* icon = RestartIcon.Get()) icon->SetActive(!_isContinueAvailable);
-  SetActive(ButtonRestart.Get(), !_isContinueAvailable);
+  SetObjectActive(ButtonRestart.Get(), !_isContinueAvailable);
 
   if (_isContinueAvailable) {
     if (engine::Image* fill = CountdownFill.Get()) fill->SetFillAmount(1.0f);

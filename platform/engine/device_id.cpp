@@ -24,12 +24,12 @@ struct DeviceState {
   std::string cached;
 };
 
-std::mutex& Lock() {
+std::mutex& DeviceLock() {
   static std::mutex m;
   return m;
 }
 
-DeviceState& State() {
+DeviceState& Device() {
   static DeviceState s;
   return s;
 }
@@ -108,8 +108,8 @@ std::string FromDataDirectory() {
 }  // namespace
 
 std::string SystemInfo::deviceUniqueIdentifier() {
-  std::lock_guard lock(Lock());
-  auto& s = State();
+  std::lock_guard lock(DeviceLock());
+  auto& s = Device();
   if (!s.cached.empty()) return s.cached;
   const char* env = std::getenv(kDeviceIdVariable);
   if (env != nullptr && *env != '\0') {
@@ -122,13 +122,13 @@ std::string SystemInfo::deviceUniqueIdentifier() {
 }
 
 void SystemInfo::SetMachineIdPath(std::string path) {
-  std::lock_guard lock(Lock());
-  State().machineIdPath = std::move(path);
+  std::lock_guard lock(DeviceLock());
+  Device().machineIdPath = std::move(path);
 }
 
 void SystemInfo::Reset() {
-  std::lock_guard lock(Lock());
-  auto& s = State();
+  std::lock_guard lock(DeviceLock());
+  auto& s = Device();
   Wipe(s.cached);
   s.machineIdPath = kDefaultMachineIdPath;
 }

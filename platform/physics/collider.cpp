@@ -18,7 +18,7 @@ namespace engine {
 
 namespace {
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using detail::Finite;
 
 bool CheckFinite(bool ok, const char* who, const char* what) {
   if (!ok) Log::Error(std::string("[") + who + "] " + what + " - the value must be finite; ignored");

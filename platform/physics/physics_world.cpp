@@ -98,7 +98,7 @@ int Depth(const Transform* t) {
   return depth;
 }
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using detail::Finite;
 
 struct BuiltShape {
   std::unique_ptr<btCollisionShape> shape;

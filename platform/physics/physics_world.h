@@ -13,6 +13,7 @@
 // actors they belong to, actors whose colliders, sizes, scales or layers changed are rebuilt, and
 // objects moved from code are teleported. Nothing is changed while Bullet steps.
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <utility>
@@ -33,6 +34,8 @@ namespace engine {
 class Player;
 
 namespace detail {
+
+inline bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Pairs closer than this count as touching (the rest of Bullet's manifold is its look-ahead).
 inline constexpr float kContactOffset = 0.01f;

@@ -19,7 +19,7 @@ constexpr float kSmallestMass = 1e-7f;
 constexpr float kLinearSleepSpeed = 0.1f;
 constexpr float kAngularSleepSpeed = 0.25f;
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using detail::Finite;
 
 bool CheckFinite(bool ok, const char* what) {
   if (!ok) Log::Error(std::string("[Rigidbody] ") + what + " - the value must be finite; ignored");

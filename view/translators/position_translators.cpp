@@ -19,7 +19,7 @@ std::string& SharedBuilder() {
   return builder;
 }
 
-const bool kResetOnReload =
+const bool kResetVariableDisplay =
     DomainReloadHandler::RegisterClearOnReload("VariableDisplay::_stringBuilder", [] { VariableDisplay::ResetClassState(); });
 
 }  // namespace

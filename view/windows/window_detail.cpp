@@ -19,7 +19,7 @@ WindowDetail::CloseRequestSignal WindowDetail::WindowCloseRequest;
 int WindowDetail::_lastUniqueId = 0;
 
 namespace {
-const bool kResetOnReload =
+const bool kResetWindowDetail =
     DomainReloadHandler::RegisterClearOnReload("WindowDetail", [] { WindowDetail::ResetClassState(); });
 }  // namespace
 
@@ -33,7 +33,7 @@ WindowDetail::~WindowDetail() {
 void WindowDetail::ResetStaticSignal() { WindowCloseRequest.Clear(); }
 
 void WindowDetail::ResetClassState() {
-  (void)kResetOnReload;
+  (void)kResetWindowDetail;
   ResetStaticSignal();
   _lastUniqueId = 0;
 }

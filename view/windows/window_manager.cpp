@@ -22,7 +22,7 @@ using WindowState = WindowDetail::WindowState;
 bool WindowManager::RethrowErrorInWindows = false;
 
 namespace {
-const bool kResetOnReload =
+const bool kResetWindowManager =
     DomainReloadHandler::RegisterClearOnReload("WindowManager", [] { WindowManager::ResetClassState(); });
 
 constexpr int kRecordPoolSize = 5;
@@ -62,7 +62,7 @@ WindowManager::WindowErrorSignal& WindowManager::OnWindowError() {
 }
 
 void WindowManager::ResetClassState() {
-  (void)kResetOnReload;
+  (void)kResetWindowManager;
   RethrowErrorInWindows = false;
   OnWindowError().Clear();
 }

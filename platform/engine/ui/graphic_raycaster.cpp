@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kParallel = 1e-6f;
+constexpr float kRayAlongGraphic = 1e-6f;
 
 bool InsideInclusive(const Rect& r, glm::vec2 p) {
   return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
@@ -91,7 +91,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     float distance = 0.0f;
     glm::vec3 hitPoint(point, t->position().z);
     const float facing = glm::dot(forward, ray.direction);
-    if (std::abs(facing) >= kParallel) {
+    if (std::abs(facing) >= kRayAlongGraphic) {
       const float along = glm::dot(forward, t->position() - ray.origin) / facing;
       if (!overlay) {
         if (along < 0.0f) continue;

@@ -16,7 +16,7 @@ namespace {
 
 // The overlay "camera" looks from in front of the screen along +Z.
 constexpr float kOverlayRayBack = 100.0f;
-constexpr float kParallel = 1e-6f;
+constexpr float kRayAlongRect = 1e-6f;
 
 void CollectLayout(RectTransform* rt, std::vector<std::pair<RectTransform*, glm::vec3>>& out) {
   out.emplace_back(rt, rt->anchoredPosition3D());
@@ -182,7 +182,7 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
   const Ray ray = ScreenPointToRay(camera, screenPoint);
   const glm::vec3 normal = t->rotation() * glm::vec3(0.0f, 0.0f, -1.0f);
   const float facing = glm::dot(normal, ray.direction);
-  if (std::abs(facing) < kParallel) return false;
+  if (std::abs(facing) < kRayAlongRect) return false;
   const float distance = glm::dot(normal, t->position() - ray.origin) / facing;
   // The overlay has no eye: its plane is reached wherever it lies.
   if (camera != nullptr && distance < 0.0f) return false;

@@ -13,6 +13,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/log.h"
 #include "saving_test_support.h"
+#include "tests/support/real_time_wait.h"
 
 namespace {
 
@@ -41,15 +42,15 @@ class LoadingUtilityTest : public saving_test::SavingTest {
 
   // Runs frames (whose start hands over the workers' completions) until the count is 0, and keeps
   // every count seen.
-  bool RunUntilIdle(std::vector<int>* seen = nullptr, int maxFrames = 2000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      const int count = LoadingUtility::NumProcessesRunning();
-      if (seen) seen->push_back(count);
-      if (count == 0) return true;
-      player_->Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+  bool RunUntilIdle(std::vector<int>* seen = nullptr) {
+    return test_support::StepUntilInRealTime(
+        [&] { player_->Step(); },
+        [&] {
+          const int count = LoadingUtility::NumProcessesRunning();
+          if (seen) seen->push_back(count);
+          return count == 0;
+        },
+        std::chrono::milliseconds(1));
   }
 };
 

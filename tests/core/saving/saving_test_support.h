@@ -31,6 +31,7 @@
 #include "platform/engine/player.h"
 #include "platform/engine/object.h"
 #include "platform/serialization/serializer.h"
+#include "tests/support/real_time_wait.h"
 
 namespace saving_test {
 
@@ -276,13 +277,9 @@ class SavingTest : public ::testing::Test {
 
   // Runs queued completions until the condition holds (completions come from worker threads).
   template <class F>
-  bool DrainUntil(F condition, int maxRounds = 2000) {
-    for (int i = 0; i < maxRounds; ++i) {
-      engine::MainThreadQueue::Main().Drain();
-      if (condition()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
+  bool DrainUntil(F condition) {
+    return test_support::StepUntilInRealTime([] { engine::MainThreadQueue::Main().Drain(); }, condition,
+                                             std::chrono::milliseconds(1));
   }
 
   static std::string KeyWordOf(const std::string& id) { return ReadRawSettings().keyWords.at(id).get<std::string>(); }

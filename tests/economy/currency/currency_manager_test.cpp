@@ -4,6 +4,7 @@
 
 #include "economy/currency/currency_manager.h"
 #include "tests/economy/currency/currency_test_support.h"
+#include "tests/support/real_time_wait.h"
 
 namespace currency_test {
 namespace {
@@ -95,8 +96,8 @@ TEST_F(CurrencyManagerTest, AsyncLoadBuildsTheWalletOnTheMainThreadOnly) {
 
   auto* storage = dynamic_cast<zindle::AJsonDataStorage*>(m->DataStorage());
   ASSERT_NE(storage, nullptr);
-  for (int i = 0; i < 2000 && storage->IsThreadActive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_FALSE(storage->IsThreadActive());
+  ASSERT_TRUE(test_support::StepUntilInRealTime([] {}, [&] { return !storage->IsThreadActive(); },
+                                                std::chrono::milliseconds(1)));
   EXPECT_EQ(m->GlobalWallet(), nullptr) << "the worker finished, yet the wallet waits for the main thread";
   player_->Step();
   ASSERT_NE(m->GlobalWallet(), nullptr);

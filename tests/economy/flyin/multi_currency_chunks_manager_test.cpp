@@ -42,13 +42,13 @@ class MultiCurrencyChunksManagerTest : public FlyinTest {
   zindle::CurrencyPocketInt* gemsPocket = nullptr;
 };
 
-struct SplitCase {
+struct EvenSplitCase {
   int change;
   std::vector<double> chunks;
 };
 
 TEST_F(MultiCurrencyChunksManagerTest, SplitsACreditEvenlyAndResolvesWhenTheLastChunkIsCounted) {
-  const std::vector<SplitCase> cases = {
+  const std::vector<EvenSplitCase> cases = {
       {1, {1}},
       {7, Repeat(7, 1)},
       {19, Join(Repeat(9, 2), {1})},

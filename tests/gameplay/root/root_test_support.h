@@ -30,6 +30,7 @@
 #include "view/screens/base_screen_controller.h"
 #include "view/screens/screen_manager.h"
 #include "view/windows/window_manager.h"
+#include "tests/support/real_time_wait.h"
 
 namespace roottest {
 
@@ -91,8 +92,11 @@ class RootTest : public ::testing::Test {
     ASSERT_TRUE(StepUntil([] { return zindle::SaveData::IsLoaded(); }));
   }
 
+  // Steps frames until the condition holds: within maxFrames frames, or, with none given, within
+  // the real-time limit (the storages' workers need real time).
   template <class F>
-  bool StepUntil(F condition, int maxFrames = 4000) {
+  bool StepUntil(F condition, int maxFrames = 0) {
+    if (maxFrames <= 0) return test_support::StepUntilInRealTime([&] { player->Step(); }, condition);
     for (int i = 0; i < maxFrames; ++i) {
       if (condition()) return true;
       player->Step();

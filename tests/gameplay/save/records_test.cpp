@@ -31,9 +31,8 @@ using zindle::SkinState;
 
 class RecordsTest : public save_test::SaveDataTest {};
 
-// Skin kinds are named by their definition class.
-struct BallSkinDefinition {};
-struct CharacterSkinDefinition {};
+using save_test::BallSkinDefinition;
+using save_test::CharacterSkinDefinition;
 
 constexpr const char* kAppDefaults =
     R"({"vib":true,"music":false,"sfx":false,"audio":false,"low":false,"noads":false,"rewADs":0,"interADs":0,)"

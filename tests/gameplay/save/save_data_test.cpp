@@ -25,7 +25,7 @@ using zindle::LoadResult;
 using zindle::SaveData;
 using zindle::SkinState;
 
-struct BallSkinDefinition {};
+using save_test::BallSkinDefinition;
 
 class SaveDataLoadTest : public save_test::SaveDataTest {
  protected:
@@ -42,7 +42,7 @@ class SaveDataLoadTest : public save_test::SaveDataTest {
 };
 
 // Records the calls of its members.
-struct Recorder {
+struct LoadRecorder {
   std::vector<std::string>* calls;
   std::string name;
   void Run() {
@@ -51,7 +51,7 @@ struct Recorder {
   }
 };
 
-CallbacksOnReady::Callback RunOf(Recorder& r) { return CallbacksOnReady::Callback::Bind<&Recorder::Run>(&r); }
+CallbacksOnReady::Callback RunOf(LoadRecorder& r) { return CallbacksOnReady::Callback::Bind<&LoadRecorder::Run>(&r); }
 
 // ---- the load order ----
 
@@ -132,7 +132,7 @@ TEST_F(SaveDataLoadTest, AStorageWhoseLoadFailsStillCountsAsLoadedWithItsDefault
 
 TEST_F(SaveDataLoadTest, QueuedCallbacksRunOnceLoadedByPriorityAndLaterOnesAtOnce) {
   std::vector<std::string> calls;
-  Recorder adRemover{&calls, "VeryLate"}, offers{&calls, "Late"}, engagement{&calls, "Early"},
+  LoadRecorder adRemover{&calls, "VeryLate"}, offers{&calls, "Late"}, engagement{&calls, "Early"},
       sounds{&calls, "Standard"}, later{&calls, "after"};
   SaveData::DoWhenLoaded(RunOf(adRemover), CallOrderPriority::VeryLate);
   SaveData::DoWhenLoaded(RunOf(offers), CallOrderPriority::Late);

@@ -32,6 +32,7 @@
 #include "platform/engine/player.h"
 #include "platform/serialization/serializer.h"
 #include "tests/core/saving/saving_test_support.h"
+#include "tests/support/real_time_wait.h"
 
 namespace save_test {
 
@@ -119,6 +120,10 @@ void Read(const std::string& text, T& record) {
   engine::json::PopulateText(text, record);
 }
 
+// Skin kinds are named by their definition class.
+struct BallSkinDefinition {};
+struct CharacterSkinDefinition {};
+
 class SaveDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -164,9 +169,11 @@ class SaveDataTest : public ::testing::Test {
     RegisterTypes();
   }
 
-  // Steps frames until the condition holds; the storages' workers need real time.
+  // Steps frames until the condition holds: within maxFrames frames, or, with none given, within
+  // the real-time limit (the storages' workers need real time).
   template <class F>
-  bool StepUntil(F condition, int maxFrames = 4000) {
+  bool StepUntil(F condition, int maxFrames = 0) {
+    if (maxFrames <= 0) return test_support::StepUntilInRealTime([&] { player_->Step(); }, condition);
     for (int i = 0; i < maxFrames; ++i) {
       if (condition()) return true;
       player_->Step();

@@ -10,7 +10,7 @@ namespace {
 
 using zindle::ShotCurve;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-5f) {
+void ExpectOnCurve(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-5f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -44,7 +44,7 @@ TEST(ShotCurve, TheArcsRiseToTheirAmplitudesHalfWayAndTheSideIsMinusXForAShotAlo
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.t);
-    ExpectNear(c.Evaluate(k.t), k.point);
+    ExpectOnCurve(c.Evaluate(k.t), k.point);
   }
 }
 
@@ -83,7 +83,7 @@ TEST(ShotCurve, OriginAndTargetRecomputeTheTableButAmplitudesDoNot) {
   c.SetOrigin({0.0f, 0.0f, 6.0f});
   // Origin on the target: no side, a vertical arc up 5 and back.
   EXPECT_EQ(ShotCurve::SideDirection(c.Target() - c.Origin()), glm::vec3(0.0f));
-  ExpectNear(c.Evaluate(0.5f), {0.0f, 5.0f, 6.0f});
+  ExpectOnCurve(c.Evaluate(0.5f), {0.0f, 5.0f, 6.0f});
   EXPECT_NEAR(c.Length(), 10.0f, 1e-4f);
 }
 
@@ -102,13 +102,13 @@ TEST(ShotCurve, ACopyIsIndependentOfItsSource) {
   EXPECT_EQ(copy.Target(), glm::vec3(0.0f, 0.0f, 10.0f));
   EXPECT_EQ(copy.AmplitudeHeight(), 2.0f);
   EXPECT_EQ(copy.AmplitudeSide(), -7.0f);
-  ExpectNear(copy.Evaluate(0.5f), {7.0f, 2.0f, 5.0f});
+  ExpectOnCurve(copy.Evaluate(0.5f), {7.0f, 2.0f, 5.0f});
 }
 
 TEST(ShotCurve, TinyForwardVectorsHaveNoSide) {
   EXPECT_EQ(ShotCurve::SideDirection({0.0f, 0.0f, 0.00001f}), glm::vec3(0.0f));
-  ExpectNear(ShotCurve::SideDirection({0.0f, 0.0f, 0.0001f}), {-1.0f, 0.0f, 0.0f});
-  ExpectNear(ShotCurve::SideDirection({3.0f, 7.0f, 0.0f}), {0.0f, 0.0f, 1.0f});
+  ExpectOnCurve(ShotCurve::SideDirection({0.0f, 0.0f, 0.0001f}), {-1.0f, 0.0f, 0.0f});
+  ExpectOnCurve(ShotCurve::SideDirection({3.0f, 7.0f, 0.0f}), {0.0f, 0.0f, 1.0f});
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "platform/engine/player.h"
 #include "platform/engine/ui/button.h"
 #include "view/state/toggleables.h"
+#include "tests/support/real_time_wait.h"
 
 namespace {
 
@@ -112,11 +113,7 @@ class SoundTest : public testing::Test {
   void Load() {
     SaveData::LoadAsync();
     zindle::RemoteConfigFetcher::OnFetchComplete(false);
-    for (int i = 0; i < 4000 && !SaveData::IsLoaded(); ++i) {
-      player_->Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_TRUE(SaveData::IsLoaded());
+    ASSERT_TRUE(test_support::StepUntilInRealTime([&] { player_->Step(); }, [] { return SaveData::IsLoaded(); }));
   }
 
   static MixerState Mixer() {

@@ -20,6 +20,7 @@
 #include "interface/windows/window_extensions.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
+#include "tests/support/real_time_wait.h"
 #include "tests/view/screens/screen_test_support.h"
 
 namespace {
@@ -171,12 +172,7 @@ class MainScreenTest : public GameScreenTest {
   bool LoadSaves() {
     zindle::SaveData::LoadAsync();
     zindle::RemoteConfigFetcher::OnFetchComplete(false);
-    return RunUntil(
-        [] {
-          std::this_thread::sleep_for(std::chrono::microseconds(200));
-          return zindle::SaveData::IsLoaded();
-        },
-        4000);
+    return test_support::StepUntilInRealTime([&] { player->Step(); }, [] { return zindle::SaveData::IsLoaded(); });
   }
 };
 

@@ -27,7 +27,7 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-5f) {
 }
 
 // Compares rotations by what they do to two axes (q and -q agree).
-void ExpectSameRotation(const glm::quat& a, const glm::quat& b) {
+void ExpectSameAxes(const glm::quat& a, const glm::quat& b) {
   ExpectNear(a * glm::vec3(0, 0, 1), b * glm::vec3(0, 0, 1), 1e-4f);
   ExpectNear(a * glm::vec3(1, 0, 0), b * glm::vec3(1, 0, 0), 1e-4f);
 }
@@ -112,9 +112,9 @@ TEST_F(TweenKinds, FastRotationTakesTheShortWay) {
   glm::quat q(1, 0, 0, 0);
   Tweens::Rotate([&] { return q; }, [&](glm::quat v) { q = v; }, glm::vec3(0, 270, 0), 1.0f).SetEase(Ease::Linear);
   Frame(0.5f);
-  ExpectSameRotation(q, AboutY(-45.0f));
+  ExpectSameAxes(q, AboutY(-45.0f));
   Frame(0.5f);
-  ExpectSameRotation(q, AboutY(270.0f));
+  ExpectSameAxes(q, AboutY(270.0f));
 }
 
 TEST_F(TweenKinds, RotationBeyond360TurnsThroughWholeTurns) {
@@ -123,13 +123,13 @@ TEST_F(TweenKinds, RotationBeyond360TurnsThroughWholeTurns) {
                  RotateMode::FastBeyond360)
       .SetEase(Ease::Linear);
   Frame(0.125f);
-  ExpectSameRotation(q, AboutY(90.0f));
+  ExpectSameAxes(q, AboutY(90.0f));
   Frame(0.125f);
-  ExpectSameRotation(q, AboutY(180.0f));
+  ExpectSameAxes(q, AboutY(180.0f));
   Frame(0.125f);
-  ExpectSameRotation(q, AboutY(270.0f));
+  ExpectSameAxes(q, AboutY(270.0f));
   Frame(0.625f);
-  ExpectSameRotation(q, glm::quat(1, 0, 0, 0));
+  ExpectSameAxes(q, glm::quat(1, 0, 0, 0));
 }
 
 TEST_F(TweenKinds, RotationBeyond360StartsFromTheCurrentAngles) {
@@ -138,7 +138,7 @@ TEST_F(TweenKinds, RotationBeyond360StartsFromTheCurrentAngles) {
                  RotateMode::FastBeyond360)
       .SetEase(Ease::Linear);
   Frame(0.5f);
-  ExpectSameRotation(q, AboutY(225.0f));
+  ExpectSameAxes(q, AboutY(225.0f));
 }
 
 TEST_F(TweenKinds, RelativeRotationAddsToTheStart) {
@@ -147,7 +147,7 @@ TEST_F(TweenKinds, RelativeRotationAddsToTheStart) {
                  RotateMode::FastBeyond360)
       .SetRelative();
   Frame(1.0f);
-  ExpectSameRotation(q, AboutY(430.0f));
+  ExpectSameAxes(q, AboutY(430.0f));
 }
 
 TEST_F(TweenKinds, QuaternionRotationEndsExactly) {
@@ -164,7 +164,7 @@ TEST_F(TweenKinds, OvershootingEasesRunPastTheEndRotation) {
   glm::quat q(1, 0, 0, 0);
   Tweens::Rotate([&] { return q; }, [&](glm::quat v) { q = v; }, AboutY(90.0f), 1.0f).SetEase(Ease::OutBack);
   Frame(0.5f);  // out-back(0.5) = 1.0877
-  ExpectSameRotation(q, AboutY(90.0f * 1.0876975f));
+  ExpectSameAxes(q, AboutY(90.0f * 1.0876975f));
 }
 
 TEST_F(TweenKinds, PunchSwingsAroundTheStartAndEndsOnIt) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <any>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +17,7 @@
 #include "core/game/agame.h"
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/application.h"
+#include "platform/engine/preferences.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
 #include "platform/engine/resources.h"
@@ -125,6 +129,13 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     zindle::DomainReloadHandler::OnRuntimeLoad();
     engine::Application::Reset();
+    // The manager reads the preload preference: from a directory of the test's own, never the
+    // user's (which may not even be writable).
+    std::string pattern = (std::filesystem::temp_directory_path() / "zindle-windows-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dataDir = pattern;
+    engine::Application::SetPersistentDataPath(dataDir.string());
+    engine::PlayerPrefs::Reset();
     engine::Input::Reset();
     player = std::make_unique<engine::Player>();
     engine::GameObject::Create("root")->AddComponent<zindle::DefaultGame>();
@@ -132,8 +143,11 @@ class WindowTest : public ::testing::Test {
 
   void TearDown() override {
     player.reset();
+    engine::PlayerPrefs::Reset();
     engine::Application::Reset();
     zindle::DomainReloadHandler::OnRuntimeLoad();
+    std::error_code ec;
+    if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
   }
 
   // The manager with its layers, woken; it starts in the next frame.
@@ -239,6 +253,7 @@ class WindowTest : public ::testing::Test {
   void Frames(int n) { player->RunFrames(n); }
 
   std::unique_ptr<engine::Player> player;
+  std::filesystem::path dataDir;
   WindowManager* manager = nullptr;
   std::vector<WindowDefinition*> definitions;
   Log log;
