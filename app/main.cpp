@@ -14,7 +14,7 @@
 #include "content/game_content.h"
 #include "content/play/built_in_player.h"
 #include "content/play/saved_balance.h"
-#include "core/display/display_settings.h"
+#include "core/display_settings/display_settings.h"
 #include "core/loader/loader_display.h"
 #include "core/reload/domain_reload_handler.h"
 #include "gameplay/level_manager/level_manager.h"

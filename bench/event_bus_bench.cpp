@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "content/play/saved_balance.h"
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 #include "gameplay/events/gameplay_events.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/levels/level.h"
@@ -17,7 +17,7 @@
 #include "interface/level_windows/after_level_window_controller.h"
 #include "interface/level_windows/level_window_contexts.h"
 #include "interface/level_windows/restart_level_window_controller.h"
-#include "interface/windows/window_queue.h"
+#include "meta/game_windows/window_queue.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/rect_transform.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/helpers/format_helper.h"
+#include "core/util/format_helper.h"
 
 namespace zindle {
 

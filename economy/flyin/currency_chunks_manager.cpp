@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/extensions/tween_extensions.h"
+#include "core/util/tween_extensions.h"
 #include "core/game/agame.h"
 #include "economy/currency/currency_manager.h"
 #include "economy/flyin/currency_chunk.h"

@@ -22,7 +22,7 @@
 #include "economy/currency/currency_definition.h"
 #include "economy/currency/currency_pocket.h"
 #include "economy/currency/wallet.h"
-#include "economy/display/linked_pocket.h"
+#include "economy/currency_display/linked_pocket.h"
 #include "economy/flyin/chunk_flights.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/tween/ease.h"

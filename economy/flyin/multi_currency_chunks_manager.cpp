@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/extensions/tween_extensions.h"
+#include "core/util/tween_extensions.h"
 #include "core/game/agame.h"
-#include "economy/display/currency_display.h"
+#include "economy/currency_display/currency_display.h"
 #include "economy/flyin/currency_chunk.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"

@@ -15,7 +15,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/helpers/math_helper.h"
+#include "core/util/math_helper.h"
 #include "economy/currency/currency_definition.h"
 #include "economy/currency/currency_manager.h"
 #include "economy/flyin/chunk_flights.h"

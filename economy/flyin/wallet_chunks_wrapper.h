@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "economy/currency/wallet.h"
-#include "economy/display/linked_pocket.h"
+#include "economy/currency_display/linked_pocket.h"
 #include "platform/signals/event.h"
 #include "view/tree/view_behaviour.h"
 

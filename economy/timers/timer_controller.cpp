@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "core/game/agame.h"
-#include "core/helpers/date_time_helper.h"
+#include "core/util/date_time_helper.h"
 
 namespace zindle {
 

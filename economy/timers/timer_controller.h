@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/helpers/date_time.h"
+#include "core/util/date_time.h"
 #include "economy/timers/timer_manager.h"
 #include "platform/engine/component.h"
 #include "platform/signals/signal.h"

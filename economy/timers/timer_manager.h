@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/game/a_service_manager.h"
-#include "core/helpers/date_time.h"
+#include "core/util/date_time.h"
 #include "core/saving/json_data_storage_dirty.h"
 #include "platform/signals/delegate.h"
 #include "platform/signals/signal.h"

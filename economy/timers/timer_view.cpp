@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/helpers/date_time_helper.h"
+#include "core/util/date_time_helper.h"
 
 namespace zindle {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 #include "gameplay/events/gameplay_events.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/root/zindle_game.h"

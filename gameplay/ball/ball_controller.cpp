@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 #include "gameplay/ball/goal.h"
 #include "gameplay/camera/relay_collisions.h"
 #include "gameplay/level_manager/level_manager.h"

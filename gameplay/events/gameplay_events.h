@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 
 namespace zindle {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 #include "gameplay/events/gameplay_events.h"
 #include "gameplay/level_manager/celebration_state.h"
 #include "gameplay/root/zindle_game.h"

@@ -26,7 +26,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/utility/singleton.h"
+#include "core/util/singleton.h"
 #include "core/variables/variables.h"
 #include "gameplay/level_manager/level_loading_overlay_link.h"
 #include "gameplay/level_manager/level_reward_definitions.h"

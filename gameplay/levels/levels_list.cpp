@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/helpers/random_xs.h"
+#include "core/util/random_xs.h"
 #include "platform/crypto/utf.h"
 
 namespace zindle {

@@ -14,7 +14,7 @@
 
 #include <type_traits>
 
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 #include "gameplay/root/zindle_game.h"
 #include "platform/engine/component.h"
 

@@ -22,7 +22,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 #include "core/game/agame.h"
 #include "core/pools/game_object_pools.h"
 #include "gameplay/ads/i_ads.h"

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "core/helpers/date_time.h"
+#include "core/util/date_time.h"
 #include "gameplay/save/save_members.h"
 
 namespace zindle {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "core/helpers/date_time.h"
+#include "core/util/date_time.h"
 #include "gameplay/save/reward_instance.h"
 #include "gameplay/save/save_members.h"
 

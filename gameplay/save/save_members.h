@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/helpers/date_time.h"
+#include "core/util/date_time.h"
 #include "platform/engine/log.h"
 #include "platform/serialization/serializer.h"
 

@@ -2,7 +2,7 @@
 // The scene parts of the sound settings: the settings window's toggle buttons, the start-up that
 // keeps the game silent until the saved settings are known, and the shot-result sounds.
 
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 #include "core/variables/variables.h"
 #include "gameplay/levels/stage.h"
 #include "platform/engine/component.h"

@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "core/helpers/collection_helpers.h"
+#include "core/util/collection_helpers.h"
 #include "platform/localization/localizer.h"
 
 namespace zindle {

@@ -9,7 +9,7 @@
 
 #include "economy/currency/currency_definition.h"
 #include "economy/currency/wallet.h"
-#include "economy/display/currency_display.h"
+#include "economy/currency_display/currency_display.h"
 #include "platform/engine/object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"

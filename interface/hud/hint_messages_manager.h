@@ -12,7 +12,7 @@
 #include <glm/vec4.hpp>
 
 #include "core/pools/pooled_objects.h"
-#include "core/utility/singleton.h"
+#include "core/util/singleton.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
 

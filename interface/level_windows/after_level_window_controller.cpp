@@ -8,7 +8,7 @@
 #include <string>
 
 #include "economy/currency/currency_manager.h"
-#include "economy/display/currency_display.h"
+#include "economy/currency_display/currency_display.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/sound/sound_model.h"
 #include "platform/audio/audio_mixer.h"

@@ -11,7 +11,7 @@
 
 #include "interface/buttons/video_button.h"
 #include "interface/level_windows/level_window_contexts.h"
-#include "interface/windows/zindle_window_controller.h"
+#include "meta/game_windows/zindle_window_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 #include "platform/engine/text.h"

@@ -5,7 +5,7 @@
 
 #include "interface/level_windows/level_window_contexts.h"
 #include "core/game/agame.h"
-#include "interface/windows/window_queue.h"
+#include "meta/game_windows/window_queue.h"
 #include "platform/engine/log.h"
 
 namespace zindle {

@@ -12,7 +12,7 @@
 #include "gameplay/level_manager/level_windows.h"
 #include "interface/buttons/video_button.h"
 #include "interface/widgets/progress_bar_controller.h"
-#include "interface/windows/window_controller_extended.h"
+#include "meta/game_windows/window_controller_extended.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 #include "platform/engine/text.h"

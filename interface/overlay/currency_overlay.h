@@ -6,7 +6,7 @@
 
 #include "interface/overlay/currency_overlay_item.h"
 #include "interface/widgets/dynamic_game_object_list.h"
-#include "interface/windows/a_currency_overlay.h"
+#include "meta/game_windows/a_currency_overlay.h"
 #include "platform/engine/object.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/transform.h"

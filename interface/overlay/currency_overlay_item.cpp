@@ -1,7 +1,7 @@
 #include "interface/overlay/currency_overlay_item.h"
 
 #include "core/game/agame.h"
-#include "interface/windows/window_extensions.h"
+#include "meta/game_windows/window_extensions.h"
 
 namespace zindle {
 

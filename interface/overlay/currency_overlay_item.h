@@ -6,7 +6,7 @@
 #include <string>
 
 #include "economy/currency/currency_pocket.h"
-#include "economy/display/currency_controllers.h"
+#include "economy/currency_display/currency_controllers.h"
 #include "platform/engine/object.h"
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/ui/button.h"

@@ -9,7 +9,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "core/extensions/tween_extensions.h"
+#include "core/util/tween_extensions.h"
 #include "core/game/agame.h"
 #include "economy/currency/currency_manager.h"
 #include "platform/engine/game_object.h"

@@ -9,10 +9,10 @@
 
 #include "economy/currency/currency_definition.h"
 #include "economy/currency/currency_pocket.h"
-#include "economy/display/linked_pocket.h"
+#include "economy/currency_display/linked_pocket.h"
 #include "economy/flyin/multi_currency_chunks_manager.h"
 #include "interface/overlay/dynamic_currency_overlay_item.h"
-#include "interface/windows/a_currency_overlay.h"
+#include "meta/game_windows/a_currency_overlay.h"
 #include "platform/engine/object.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/transform.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/extensions/extension_methods.h"
+#include "core/util/extension_methods.h"
 #include "gameplay/events/gameplay_events.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/root/zindle_game.h"

@@ -14,7 +14,7 @@
 #include "content/play/built_in_player.h"
 #include "content/play/game_session.h"
 #include "content/play/saved_balance.h"
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 #include "core/variables/variables.h"
 #include "economy/currency/currency_manager.h"
 #include "gameplay/events/gameplay_events.h"

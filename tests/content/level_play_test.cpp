@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "content/play/built_in_player.h"
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 #include "gameplay/events/gameplay_events.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/levels/level.h"

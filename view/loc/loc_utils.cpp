@@ -1,6 +1,6 @@
 #include "view/loc/loc_utils.h"
 
-#include "core/helpers/component_helpers.h"
+#include "core/util/component_helpers.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/text.h"
 #include "platform/localization/localizer.h"

@@ -17,7 +17,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 #include "core/sequencer/sequence_actions.h"
 #include "core/sequencer/sequencer.h"
 #include "core/sequencer/tween_sequence_action.h"

@@ -6,7 +6,7 @@
 #include <glm/common.hpp>
 
 #include "core/game/agame.h"
-#include "core/helpers/math_helper.h"
+#include "core/util/math_helper.h"
 #include "core/sequencer/sequencer.h"
 #include "platform/engine/ui/image.h"
 #include "platform/tween/tween.h"

@@ -1,6 +1,6 @@
 #include "view/screens/screen_root_behaviours.h"
 
-#include "core/helpers/component_helpers.h"
+#include "core/util/component_helpers.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "view/screens/base_screen_controller.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/helpers/component_helpers.h"
+#include "core/util/component_helpers.h"
 #include "platform/engine/game_object.h"
 
 namespace zindle {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/game/agame.h"
-#include "core/helpers/component_helpers.h"
+#include "core/util/component_helpers.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic_raycaster.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/helpers/component_helpers.h"
+#include "core/util/component_helpers.h"
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "core/game/agame.h"
-#include "core/helpers/color_helper.h"
+#include "core/util/color_helper.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/text.h"

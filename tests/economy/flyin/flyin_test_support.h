@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/pools/i_pooled_object.h"
-#include "economy/display/currency_display.h"
+#include "economy/currency_display/currency_display.h"
 #include "economy/flyin/currency_chunk.h"
 #include "platform/engine/resources.h"
-#include "tests/economy/display/display_test_support.h"
+#include "tests/economy/currency_display/display_test_support.h"
 
 namespace flyin_test {
 

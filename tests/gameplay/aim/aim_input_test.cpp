@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 #include "core/reload/domain_reload_handler.h"
 #include "gameplay/events/gameplay_events.h"
 #include "gameplay/root/zindle_game.h"
-#include "tests/platform/ui/ui_test_support.h"
+#include "tests/platform/engine/ui/ui_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 
 namespace {
 

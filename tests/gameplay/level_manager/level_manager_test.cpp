@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 #include "gameplay/events/gameplay_events.h"
 #include "gameplay/level_manager/celebration_state.h"
 #include "gameplay/level_manager/level_reward_definitions.h"

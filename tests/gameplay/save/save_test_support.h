@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "core/game/agame.h"
-#include "core/helpers/date_time.h"
+#include "core/util/date_time.h"
 #include "core/reload/domain_reload_handler.h"
 #include "core/saving/crypt.h"
 #include "core/saving/data_storage_utils.h"

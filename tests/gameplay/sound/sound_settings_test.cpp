@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/events/event_aggregator.h"
+#include "core/event_bus/event_aggregator.h"
 #include "core/game/agame.h"
 #include "core/reload/domain_reload_handler.h"
 #include "core/saving/storage_settings.h"

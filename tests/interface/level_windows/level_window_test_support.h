@@ -17,7 +17,7 @@
 #include "core/reload/global_data.h"
 #include "core/saving/storage_settings.h"
 #include "economy/currency/currency_manager.h"
-#include "economy/display/currency_display.h"
+#include "economy/currency_display/currency_display.h"
 #include "interface/buttons/video_button.h"
 #include "interface/level_windows/after_level_window_controller.h"
 #include "interface/level_windows/level_window_contexts.h"
@@ -35,8 +35,8 @@
 #include "platform/serialization/serializer.h"
 #include "platform/tween/tween.h"
 #include "tests/core/saving/saving_test_support.h"
-#include "tests/interface/video_button/fake_ads.h"
-#include "tests/interface/windows/game_window_test_support.h"
+#include "tests/interface/buttons/fake_ads.h"
+#include "tests/meta/game_windows/game_window_test_support.h"
 #include "view/loc/localize.h"
 
 namespace levelwindowtest {

@@ -11,7 +11,7 @@
 
 #include "economy/flyin/multi_currency_chunks_manager.h"
 #include "interface/overlay/dynamic_currency_overlay.h"
-#include "interface/windows/window_extensions.h"
+#include "meta/game_windows/window_extensions.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
 #include "platform/engine/rendering/animator.h"

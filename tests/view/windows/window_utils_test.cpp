@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/helpers/color_helper.h"
+#include "core/util/color_helper.h"
 #include "platform/engine/text.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"

@@ -3,7 +3,7 @@
 // state over a time window with an ease. Played forward it opens, played backward it closes, so one
 // asset serves both.
 
-#include "core/helpers/math_helper.h"
+#include "core/util/math_helper.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 #include "platform/tween/animation_curve.h"

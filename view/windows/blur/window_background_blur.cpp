@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/extensions/extension_methods.h"
+#include "core/util/extension_methods.h"
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"

@@ -1,0 +1,91 @@
+#include "core/event_bus/event_aggregator.h"
+
+namespace zindle {
+
+EventAggregator::EventAggregator() = default;
+
+EventAggregator::~EventAggregator() = default;
+
+void EventAggregator::Dispose() {
+  if (_disposed) return;
+  _disposed = true;
+  ForgetLookups();
+  bool walking = false;
+  for (const auto& [type, entry] : _handlersDictionary) {
+    for (const auto& [priority, list] : entry.Lists) walking = walking || list->IsTriggering();
+  }
+  if (walking) {
+    // Walks in progress still hold these lists and their records; moving the map hands its nodes
+    // over without moving them, so they stay valid.
+    _released = std::move(_handlersDictionary);
+  }
+  _handlersDictionary.clear();
+}
+
+bool EventAggregator::IsStoppedImmediately(const IEvent& evt) const {
+  const TypeEntry* entry = FindConst(typeid(evt));
+  return entry != nullptr && entry->HasPropagation && entry->Propagation.StoppedImmediately;
+}
+
+void EventAggregator::Trigger(IEvent& evt, const std::type_info& asType) {
+  if (_disposed) throw std::logic_error("[EventAggregator] Trigger<>() - The event aggregator is disposed");
+  TypeEntry* entry = Find(asType);
+  if (entry == nullptr) return;
+  entry->HasPropagation = true;
+
+  const std::type_info& runtimeType = typeid(evt);
+  const bool exact = &runtimeType == &asType || runtimeType == asType;
+  const EventPropagation* immediate = exact ? &entry->Propagation : PropagationRecord(runtimeType);
+
+  std::size_t index = 0;
+  while (index < entry->Lists.size()) {
+    const int priority = entry->Lists[index].first;
+    entry->Lists[index].second->Walk(evt, *this, exact, immediate);
+    if (entry->Propagation.Stopped) break;
+    // A handler may have added a priority list meanwhile, shifting the positions: go on with the
+    // first priority after the one just walked, so a list that sorts later still runs.
+    if (index + 1 < entry->Lists.size() && entry->Lists[index].first == priority) {
+      ++index;
+    } else {
+      index = 0;
+      while (index < entry->Lists.size() && entry->Lists[index].first <= priority) ++index;
+    }
+  }
+}
+
+EventAggregator::EventPropagation* EventAggregator::PropagationRecord(const std::type_info& type) {
+  TypeEntry* entry = Find(type);
+  if (entry == nullptr || !entry->HasPropagation) return nullptr;
+  return &entry->Propagation;
+}
+
+void EventAggregator::RegisterHandler(const std::type_info& /*type*/, const void* handler, HandlerPriority priority,
+                                      bool registerOnce, TypedRegister typed) {
+  if (_disposed) throw std::logic_error("[EventAggregator] Register<>() - The event aggregator is disposed");
+  typed(*this, handler, priority, registerOnce);
+}
+
+void EventAggregator::UnregisterHandler(const std::type_info& /*type*/, const void* handler,
+                                        TypedUnregister typed) {
+  if (_disposed) return;
+  typed(*this, handler);
+}
+
+EventAggregator::TypeEntry* EventAggregator::Find(const std::type_info& type) {
+  if (&type == _lastType) return _lastEntry;
+  auto it = _handlersDictionary.find(std::type_index(type));
+  TypeEntry* entry = it == _handlersDictionary.end() ? nullptr : &it->second;
+  // Map nodes stay where they are until Dispose, which forgets this; a new type forgets it too, so
+  // a remembered miss never hides a later registration.
+  _lastType = &type;
+  _lastEntry = entry;
+  return entry;
+}
+
+const EventAggregator::TypeEntry* EventAggregator::FindConst(const std::type_info& type) const {
+  if (&type == _lastType) return _lastEntry;
+  auto it = _handlersDictionary.find(std::type_index(type));
+  return it == _handlersDictionary.end() ? nullptr : &it->second;
+}
+
+}  // namespace zindle
