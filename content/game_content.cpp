@@ -3,11 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "content/game_world.h"
 #include "content/hud_content.h"
@@ -16,6 +15,7 @@
 #include "core/loader/loader_display.h"
 #include "core/loader/scene_load_list.h"
 #include "core/reload/global_data.h"
+#include "core/saving/storage_settings.h"
 #include "core/variables/variables.h"
 #include "economy/currency/currency_content.h"
 #include "economy/currency/currency_manager.h"
@@ -32,9 +32,9 @@
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/root/zindle_loader.h"
 #include "gameplay/save/save_data.h"
-#include "interface/level_windows/queued_level_windows.h"
 #include "interface/game_screens/level_loading_overlay.h"
 #include "interface/game_screens/screen_controller_extended.h"
+#include "interface/level_windows/queued_level_windows.h"
 #include "meta/game_windows/window_queue.h"
 #include "platform/engine/files.h"
 #include "platform/engine/game_object.h"
@@ -49,6 +49,7 @@
 #include "platform/engine/ui/graphic_raycaster.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "platform/sdk/remote_config.h"
 #include "platform/serialization/serializer.h"
 #include "services/ads/mediated/mediated_adverts.h"
 #include "services/ads/mediated/mediated_banner_ads.h"
@@ -92,7 +93,8 @@ void RegisterAssets() {
       LoadCurrencyDefinitions((std::filesystem::path(ContentDirectory()) / "currencies").string());
   auto global = std::make_unique<GlobalData>();
   global->RegisteredScriptableObjectList.emplace();
-  global->RegisteredScriptableObjectList->push_back({{"CurrencyDefinitions", "CurrencyDefinitions"}, currencies});
+  global->RegisteredScriptableObjectList->push_back(
+      {{"CurrencyDefinitions", "CurrencyDefinitions"}, currencies});
   engine::Resources::RegisterAsset("GlobalData", std::move(global));
 
   auto sceneList = std::make_unique<SceneLoadList>();
@@ -166,8 +168,10 @@ void RegisterConfirmationWindow() {
     auto* panel = GameObject::Create("Panel", root.GetTransform());
     Place(RectTransform::Ensure(panel), glm::vec2(0.0f), glm::vec2(800.0f, 600.0f));
     engine::Transform* p = panel->GetTransform();
-    window->TitleLocalize = LocalizeOn(MakeText("Title", p, glm::vec2(0.0f, 220.0f), glm::vec2(700.0f, 100.0f)));
-    window->MainTextLocalize = LocalizeOn(MakeText("Text", p, glm::vec2(0.0f, 40.0f), glm::vec2(700.0f, 200.0f)));
+    window->TitleLocalize =
+        LocalizeOn(MakeText("Title", p, glm::vec2(0.0f, 220.0f), glm::vec2(700.0f, 100.0f)));
+    window->MainTextLocalize =
+        LocalizeOn(MakeText("Text", p, glm::vec2(0.0f, 40.0f), glm::vec2(700.0f, 200.0f)));
     auto* icon = GameObject::Create("Icon", p);
     Place(RectTransform::Ensure(icon), glm::vec2(0.0f, 120.0f), glm::vec2(96.0f, 96.0f));
     window->IconImage = icon->AddComponent<engine::Image>();
@@ -208,7 +212,8 @@ void BuildLoaderScene(engine::Scene&) {
   display->ImageLoading = fill;
   display->RectTransfromLoadingBar = barRect;
   auto* spark = GameObject::Create("Spark", bar->GetTransform());
-  display->RectTransformSpark = Place(RectTransform::Ensure(spark), glm::vec2(-400.0f, 0.0f), glm::vec2(40.0f));
+  display->RectTransformSpark =
+      Place(RectTransform::Ensure(spark), glm::vec2(-400.0f, 0.0f), glm::vec2(40.0f));
 }
 
 void BuildManagersScene(engine::Scene&) {
@@ -239,7 +244,8 @@ void BuildManagersScene(engine::Scene&) {
     try {
       *rewards = nlohmann::json::parse(value.StringValue()).get<LevelRewardDefinitions>();
     } catch (const std::exception& e) {
-      engine::Log::Warning(std::string("[GameContent] remote \"level_rewards\" unreadable, defaults kept: ") + e.what());
+      engine::Log::Warning(std::string("[GameContent] remote \"level_rewards\" unreadable, defaults kept: ") +
+                           e.what());
     }
   });
   levels->RewardDefinitions = [rewards] { return *rewards; };
@@ -247,7 +253,8 @@ void BuildManagersScene(engine::Scene&) {
 
   // The pools the levels' coins and gift boxes come from.
   auto* pools = GameObject::Create("SpawnPools", m)->AddComponent<SpawnPoolInitializer>();
-  for (const auto& [id, path] : {std::pair{"Coins", "Collectables/Coin"}, std::pair{"Gifts", "Collectables/Gift"}}) {
+  for (const auto& [id, path] :
+       {std::pair{"Coins", "Collectables/Coin"}, std::pair{"Gifts", "Collectables/Gift"}}) {
     SpawnPoolPreset preset;
     preset.ObjectID = id;
     preset.Prefab = engine::Resources::GetTemplate(path);
@@ -260,7 +267,8 @@ void BuildManagersScene(engine::Scene&) {
   auto* currencies = currencyObject->AddComponent<CurrencyManager>();
   currencies->RegInGlobalManager = true;
   currencies->MoveUnderGlobalManager = false;
-  if (auto* defs = GlobalData::Get<CurrencyDefinitions>()) currencies->CurrencyDefinitions = defs->_availableCurrencies;
+  if (auto* defs = GlobalData::Get<CurrencyDefinitions>())
+    currencies->CurrencyDefinitions = defs->_availableCurrencies;
   currencyObject->SetActive(true);
 
   auto* windowsObject = GameObject::Create("WindowManager", m);
@@ -270,7 +278,8 @@ void BuildManagersScene(engine::Scene&) {
   windows->BottomUI = MakeLayer("BottomUI", windowsObject->GetTransform(), 0);
   windows->MainUI = MakeLayer("MainUI", windowsObject->GetTransform(), 10);
   windows->TopUI = MakeLayer("TopUI", windowsObject->GetTransform(), 20);
-  for (WindowDefinition* d : engine::Resources::FindAssets<WindowDefinition>()) windows->WindowDefinitions.emplace_back(d);
+  for (WindowDefinition* d : engine::Resources::FindAssets<WindowDefinition>())
+    windows->WindowDefinitions.emplace_back(d);
 
   // The black screen between levels, over the play screen and the windows below the top layer;
   // a root of its own, as a singleton keeps itself across scene loads.
@@ -331,7 +340,15 @@ std::string ContentDirectory() {
   return ZINDLE_CONTENT_DIR;
 }
 
+void HandContentPaths() {
+  const std::filesystem::path dir = ContentDirectory();
+  if (!StorageSettings::HasPath()) StorageSettings::SetPath((dir / "settings" / "storage.json").string());
+  engine::RemoteConfig& remote = engine::RemoteConfig::Shared();
+  if (remote.Settings().valuesFile.empty()) remote.SetValuesFile((dir / "remote.json").string());
+}
+
 void RegisterGameContent() {
+  HandContentPaths();
   RegisterAssets();
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();

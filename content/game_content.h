@@ -23,5 +23,8 @@ std::string ContentDirectory();
 // reset (which clears the registries) and before the boot scene is loaded. A content file that
 // cannot be read throws std::runtime_error naming the file.
 void RegisterGameContent();
+// Hands the lower layers the content's files they read, unless the program chose others: the
+// storage settings and the remote values. Part of RegisterGameContent.
+void HandContentPaths();
 
 }  // namespace zindle::content

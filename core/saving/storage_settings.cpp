@@ -84,18 +84,14 @@ StorageSettings StorageSettings::Load(const std::string& path) {
 }
 
 std::string StorageSettings::DefaultPath() {
-  const char* env = std::getenv(kContentDirVariable);
-  std::filesystem::path dir;
-  if (env != nullptr && *env != '\0') {
-    dir = env;
-  } else {
-#ifdef ZINDLE_CONTENT_DIR
-    dir = ZINDLE_CONTENT_DIR;
-#else
-    dir = "content";
-#endif
-  }
-  return (dir / kRelativePath).string();
+  const char* env = std::getenv(kPathVariable);
+  return env != nullptr ? std::string(env) : std::string();
+}
+
+bool StorageSettings::HasPath() {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  return !state.path.empty() || state.current != nullptr;
 }
 
 std::shared_ptr<const StorageSettings> StorageSettings::Current() {
@@ -103,6 +99,11 @@ std::shared_ptr<const StorageSettings> StorageSettings::Current() {
   std::lock_guard lock(state.mutex);
   if (!state.current) {
     const std::string path = state.path.empty() ? DefaultPath() : state.path;
+    if (path.empty()) {
+      throw std::runtime_error(
+          std::string("[StorageSettings] Current() - no settings file was handed over (SetPath, or $") +
+          kPathVariable + ")");
+    }
     state.current = std::make_shared<const StorageSettings>(Load(path));
   }
   return state.current;

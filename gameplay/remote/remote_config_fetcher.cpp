@@ -68,11 +68,6 @@ void RemoteConfigFetcher::Fetch() {
     return;
   }
   _currentState = FetchState::Fetching;
-#ifdef ZINDLE_CONTENT_DIR
-  if (_service == nullptr && engine::RemoteConfig::Shared().Settings().valuesFile.empty()) {
-    engine::RemoteConfig::Shared().SetValuesFile(std::string(ZINDLE_CONTENT_DIR) + "/remote.json");
-  }
-#endif
   try {
     Service().FetchAsync(0.0, [run = _run](engine::RemoteFetchStatus status) {
       if (run != _run) return;

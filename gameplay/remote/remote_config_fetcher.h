@@ -27,8 +27,8 @@ class RemoteConfigFetcher {
   static FetchState CurrentState() { return _currentState; }
 
   // Starts the fetch (cache age zero: the values come from the server) and moves to Fetching. The
-  // run has one fetch: a call after the first is logged and ignored. When the game's own service
-  // has no values file yet, it is given the game's default one (remote.json in the content).
+  // run has one fetch: a call after the first is logged and ignored. The service's values file is
+  // the program's to choose.
   static void Fetch();
 
   // Answers the request with the service's current value for `id`: at once (true) when the fetch

@@ -1,7 +1,5 @@
 #include "core/saving/storage_settings.h"
 
-#include "platform/crypto/hex.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/crypto/hex.h"
 #include "saving_test_support.h"
 
 namespace {
@@ -22,8 +21,8 @@ TEST(StorageSettingsFile, HoldsASaltAndALowercaseKeyWordOfTheRightLengthForEvery
   ASSERT_EQ(raw.saltHex.size(), 32u);
   for (char c : raw.saltHex) EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(c)));
 
-  const std::pair<const char*, std::size_t> expected[] = {{"appdata", 9}, {"cmp", 6},  {"player", 4}, {"quests", 5},
-                                                          {"casy", 5},    {"_CRC", 4}, {"_ach", 6}};
+  const std::pair<const char*, std::size_t> expected[] = {
+      {"appdata", 9}, {"cmp", 6}, {"player", 4}, {"quests", 5}, {"casy", 5}, {"_CRC", 4}, {"_ach", 6}};
   const StorageSettings settings = StorageSettings::Load(SettingsPath());
   for (const auto& [id, length] : expected) {
     SCOPED_TRACE(id);
@@ -68,16 +67,17 @@ TEST_P(StorageSettingsRefuses, WithAMessageThatQuotesNoValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StorageSettingsRefuses,
-    ::testing::Values(BadSettings{"NotJson", "{\"salt\": \"00112233\", secretword"},
-                      BadSettings{"NotAnObject", "[\"00112233445566778899aabbccddeeff\"]"},
-                      BadSettings{"NoSalt", "{\"keyWords\": {\"cmp\": \"secretword\"}}"},
-                      BadSettings{"ShortSalt", "{\"salt\": \"00112233\"}"},
-                      BadSettings{"SaltNotHex", "{\"salt\": \"00112233445566778899aabbccddeefg\"}"},
-                      BadSettings{"SaltNotAString", "{\"salt\": 1234}"},
-                      BadSettings{"KeyWordsNotAnObject",
-                                  "{\"salt\": \"00112233445566778899aabbccddeeff\", \"keyWords\": [\"secretword\"]}"},
-                      BadSettings{"KeyWordNotAString",
-                                  "{\"salt\": \"00112233445566778899aabbccddeeff\", \"keyWords\": {\"cmp\": 7}}"}),
+    ::testing::Values(
+        BadSettings{"NotJson", "{\"salt\": \"00112233\", secretword"},
+        BadSettings{"NotAnObject", "[\"00112233445566778899aabbccddeeff\"]"},
+        BadSettings{"NoSalt", "{\"keyWords\": {\"cmp\": \"secretword\"}}"},
+        BadSettings{"ShortSalt", "{\"salt\": \"00112233\"}"},
+        BadSettings{"SaltNotHex", "{\"salt\": \"00112233445566778899aabbccddeefg\"}"},
+        BadSettings{"SaltNotAString", "{\"salt\": 1234}"},
+        BadSettings{"KeyWordsNotAnObject",
+                    "{\"salt\": \"00112233445566778899aabbccddeeff\", \"keyWords\": [\"secretword\"]}"},
+        BadSettings{"KeyWordNotAString",
+                    "{\"salt\": \"00112233445566778899aabbccddeeff\", \"keyWords\": {\"cmp\": 7}}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StorageSettingsLoad, AMissingFileIsAnErrorNamingThePath) {
@@ -89,21 +89,30 @@ TEST(StorageSettingsLoad, AMissingFileIsAnErrorNamingThePath) {
   }
 }
 
-TEST(StorageSettingsDefaultPath, FollowsTheContentDirectoryVariableElseTheWorkingDirectory) {
-  const char* saved = std::getenv(StorageSettings::kContentDirVariable);
+// The layer knows no file of the game's: the path comes from the program, else from the variable.
+TEST(StorageSettingsDefaultPath, IsTheVariableElseNothingAndNothingIsAClearError) {
+  const char* saved = std::getenv(StorageSettings::kPathVariable);
   const std::string previous = saved ? saved : "";
+  zindle::DomainReloadHandler::OnRuntimeLoad();
 
-  ::setenv(StorageSettings::kContentDirVariable, "/opt/game/content", 1);
-  EXPECT_EQ(StorageSettings::DefaultPath(), "/opt/game/content/settings/storage.json");
+  ::setenv(StorageSettings::kPathVariable, "/opt/game/storage.json", 1);
+  EXPECT_EQ(StorageSettings::DefaultPath(), "/opt/game/storage.json");
+  EXPECT_FALSE(StorageSettings::HasPath());
 
-  ::unsetenv(StorageSettings::kContentDirVariable);
-#ifndef ZINDLE_CONTENT_DIR
-  EXPECT_EQ(StorageSettings::DefaultPath(), "content/settings/storage.json");
-#else
-  EXPECT_EQ(StorageSettings::DefaultPath(), std::string(ZINDLE_CONTENT_DIR) + "/settings/storage.json");
-#endif
+  ::unsetenv(StorageSettings::kPathVariable);
+  EXPECT_EQ(StorageSettings::DefaultPath(), "");
+  try {
+    StorageSettings::Current();
+    FAIL() << "settings without a file";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("[StorageSettings]"), std::string::npos) << e.what();
+  }
+  StorageSettings::SetPath("/somewhere/storage.json");
+  EXPECT_TRUE(StorageSettings::HasPath());
+  StorageSettings::Reset();
+  EXPECT_FALSE(StorageSettings::HasPath());
 
-  if (saved) ::setenv(StorageSettings::kContentDirVariable, previous.c_str(), 1);
+  if (saved) ::setenv(StorageSettings::kPathVariable, previous.c_str(), 1);
 }
 
 TEST(StorageSettingsCurrent, LoadsOnceFromTheSetPathAndStartsAgainAfterAReset) {

@@ -152,7 +152,7 @@ TEST_F(RemoteConfigFetcherTest, UnansweredFetchHoldsTheGameUntilTheServiceTimesO
   EXPECT_EQ(answers_, (std::vector<std::string>{"k none"}));
 }
 
-// The readers of two integer keys and a record key, as the subsystems that use them read.
+// The readers of two integer keys and a record key, as the game's managers read them.
 TEST_F(RemoteConfigFetcherTest, MalformedValueLeavesNoLaterReaderUnanswered) {
   ServeValues(R"({"banner_min_lvl": "two", "quests_unlock_unit_level": "5", "daily_rewards": "{"})");
   int bannerLevel = 2;
@@ -212,24 +212,14 @@ TEST_F(RemoteConfigFetcherTest, SecondFetchOfARunIsIgnored) {
   EXPECT_EQ(log.Count(LogType::Warning, "[RemoteConfigFetcher] Fetch()"), 2);
 }
 
-TEST_F(RemoteConfigFetcherTest, GameServesItsOwnDefaultFileWhenNoneWasChosen) {
-  ASSERT_EQ(service().Settings().valuesFile, "");
-  RemoteConfigFetcher::GetValue("banner_min_lvl", Record("banner"));
-  RemoteConfigFetcher::GetValue("level_rewards", [&](const RemoteConfigValue& v) {
-    answers_.push_back(v.HasValue() ? "level_rewards" : "level_rewards none");
-  });
-  RemoteConfigFetcher::Fetch();
-  EXPECT_EQ(fs::path(service().Settings().valuesFile).filename(), "remote.json");
-  FinishFetch();
-  EXPECT_EQ(RemoteConfigFetcher::CurrentState(), State::Successful);
-  EXPECT_EQ(answers_, (std::vector<std::string>{"banner=2", "level_rewards"}));
-
-  // A file chosen by the program is left alone.
-  RemoteConfigFetcher::Reset();
-  engine::RemoteConfig::ResetSharedRuntimeState();
+TEST_F(RemoteConfigFetcherTest, TheValuesFileIsTheProgramsToChoose) {
   ServeValues(R"({"banner_min_lvl": 9})");
+  RemoteConfigFetcher::GetValue("banner_min_lvl", Record("banner"));
   RemoteConfigFetcher::Fetch();
   EXPECT_EQ(service().Settings().valuesFile, (dir_ / "remote.json").string());
+  FinishFetch();
+  EXPECT_EQ(RemoteConfigFetcher::CurrentState(), State::Successful);
+  EXPECT_EQ(answers_, (std::vector<std::string>{"banner=9"}));
 }
 
 // A service that cannot even start its fetch.
