@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/files.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -61,19 +62,6 @@ AppState& State() {
 }
 
 // A product name becomes one folder name: nothing in it may climb out of the parent or split it.
-std::string CleanForPath(const std::string& name) {
-  std::string out = name;
-  for (char& c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
-        c == '>' || c == '|') {
-      c = '_';
-    }
-  }
-  if (out == "." || out == "..") out.assign(out.size(), '_');
-  return out;
-}
-
 std::string HomeDirectory() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && *home != '\0') return home;
@@ -90,15 +78,8 @@ std::string HomeDirectory() {
 }
 
 std::filesystem::path DefaultDataPath(const std::string& product) {
-  std::filesystem::path base;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  // Relative values are invalid by the base-directory convention and are ignored.
-  if (xdg != nullptr && *xdg == '/') {
-    base = xdg;
-  } else {
-    base = std::filesystem::path(HomeDirectory()) / ".local" / "share";
-  }
-  const std::string folder = CleanForPath(product);
+  const std::filesystem::path base = Application::userDataHome();
+  const std::string folder = files::CleanForPath(product);
   return folder.empty() ? base : base / folder;
 }
 
@@ -175,6 +156,13 @@ RuntimePlatform Application::platform() {
 void Application::SetPlatform(RuntimePlatform platform) {
   std::lock_guard lock(Lock());
   State().platform = platform;
+}
+
+std::string Application::userDataHome() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // Relative values are invalid by the base-directory convention and are ignored.
+  if (xdg != nullptr && *xdg == '/') return xdg;
+  return (std::filesystem::path(HomeDirectory()) / ".local" / "share").string();
 }
 
 std::string Application::persistentDataPath() {

@@ -29,7 +29,11 @@ enum class RuntimePlatform {
 enum class ThreadPriority { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
 
 // How the device reaches the internet, as the operating system reports it.
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+  NotReachable = 0,
+  ReachableViaCarrierDataNetwork = 1,
+  ReachableViaLocalAreaNetwork = 2
+};
 
 class Application {
  public:
@@ -56,6 +60,9 @@ class Application {
   static std::string persistentDataPath();
   // An empty path returns to the default choice.
   static void SetPersistentDataPath(std::string dir);
+  // The per-user data folder the default data directory is made in: $XDG_DATA_HOME when it is an
+  // absolute path, else $HOME/.local/share. Nothing is created.
+  static std::string userDataHome();
 
   // True for the whole life of a player build; the engine's player may clear it while tearing
   // down.

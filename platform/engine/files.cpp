@@ -156,4 +156,17 @@ bool Remove(const std::filesystem::path& path) {
   Fail(errno, "Remove", path, "cannot remove");
 }
 
+std::string CleanForPath(const std::string& name) {
+  std::string out = name;
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+        c == '>' || c == '|') {
+      c = '_';
+    }
+  }
+  if (out == "." || out == "..") out.assign(out.size(), '_');
+  return out;
+}
+
 }  // namespace engine::files

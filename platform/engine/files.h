@@ -31,4 +31,8 @@ void Copy(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes the file. False when there was none; throws on any other failure (a folder is refused).
 bool Remove(const std::filesystem::path& path);
 
+// `name` with each character a file name cannot hold replaced by "_" ("." and ".." become
+// underscores too, so the result never walks the tree).
+std::string CleanForPath(const std::string& name);
+
 }  // namespace engine::files
