@@ -112,6 +112,7 @@ void LevelManager::AfterDelay(float seconds, std::function<void()> action) {
 // ---- lifecycle ----
 
 void LevelManager::Initialize() {
+  ZindleGame::AsService<ILevelFlowReadiness>(this);
   EventAggregator* bus = ZindleGame::EventAggregator();
   if (bus == nullptr || bus->IsDisposed()) return;
   bus->Register<EventShotResult>(EventHandler<EventShotResult>::Bind<&LevelManager::OnShotResult>(this),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/versioning/game_version.h"
+#include "gameplay/root/i_level_flow_readiness.h"
 #include "platform/engine/log.h"
 #include "root_test_support.h"
 
@@ -352,6 +353,30 @@ TEST_F(ZindleGameStartTest, WithoutALevelManagerTheQueueNeverRuns) {
   ExpectStillWaiting("no level manager");
 
   MakeLevelManager();
+  ASSERT_TRUE(StepUntil([&] { return Released(); }, 5));
+}
+
+// A level flow that is not the level manager: the start asks the interface, not a class.
+class StandInLevelFlow : public engine::Behaviour, public zindle::ILevelFlowReadiness {
+ public:
+  bool ready = false;
+  bool IsLevelFlowReady() const override { return ready; }
+};
+
+TEST_F(ZindleGameStartTest, TheStartWaitsForWhateverLevelFlowIsRegisteredToSayItIsReady) {
+  LoadSaveData();
+  MakeWindowManager();
+  zindle::ScreenManager* screens = MakeScreenManager();
+  ASSERT_TRUE(screens->ChangeScreen("Main"));
+  ASSERT_TRUE(
+      StepUntil([&] { return screens->CurrentScreenID() == std::optional<std::string>("Main"); }, 100));
+  auto* flow = engine::GameObject::Create("flow")->AddComponent<StandInLevelFlow>();
+  ExpectStillWaiting("a level flow that is not registered");
+
+  ZindleGame::AsService<zindle::ILevelFlowReadiness>(flow);
+  ExpectStillWaiting("a registered level flow that is not ready");
+
+  flow->ready = true;
   ASSERT_TRUE(StepUntil([&] { return Released(); }, 5));
 }
 
