@@ -45,6 +45,7 @@ class BallController : public AEventListenerBehaviour<EventResetStage, EventLeve
   engine::Ref<IntVariable> _currentStageIndex;
   engine::Ref<StageVariable> _currentStage;
 
+  // Starts a shot; its miss and result report the stage and indices of the last aim result.
   void Shoot();
   void ResetState();
   void SetFireTrailActive(bool active);
@@ -116,6 +117,11 @@ class BallController : public AEventListenerBehaviour<EventResetStage, EventLeve
   glm::vec2 _debugIntendedDirectionNormalized{0.0f};
   glm::vec3 _debugAdjustedVelocity{0.0f};
   bool _fireTrailGoalHandlerRegistered = false;
+  // Carried by the aim result that kicked the shot, so a level or stage change during the flight
+  // cannot move the miss and the result to another stage.
+  engine::Ref<Stage> _shotStage;
+  int _shotLevelIndex = 0;
+  int _shotStageIndex = 0;
 };
 
 }  // namespace zindle

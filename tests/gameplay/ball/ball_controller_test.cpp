@@ -218,6 +218,24 @@ TEST_F(BallTest, AShotBlockedByAWallIsInterruptedThenMissedAndResetPutsTheBallBa
   EXPECT_NEAR(glm::length(p - kOrigin), 0.0f, 1e-5f);
 }
 
+TEST_F(BallTest, TheMissAndTheResultReportTheStageAndIndicesTheAimCarried) {
+  std::vector<std::vector<int>> reported;
+  bus->Register<EventMissedGoal>(EventHandler<EventMissedGoal>(this, engine::SlotId{6}, [&](EventMissedGoal& e) {
+    reported.push_back({e.LevelIndex, e.StageIndex, e.Stage == stage ? 1 : 0});
+  }));
+  bus->Register<EventShotResult>(EventHandler<EventShotResult>(this, engine::SlotId{7}, [&](EventShotResult& e) {
+    reported.push_back({e.LevelIndex, e.StageIndex, e.Stage == stage ? 1 : 0});
+  }));
+  engine::GameObject* wall = engine::GameObject::Create("Wall");
+  wall->GetTransform()->SetPosition(glm::vec3(0.0f, 1.0f, 5.0f));
+  wall->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(6.0f, 4.0f, 0.5f));
+  // The level manager's shared variables say otherwise: the event is what counts.
+  levelIndex.SetValue(9);
+  bus->Trigger(EventAimResult(stage, 4, 2, false));
+  ASSERT_TRUE(RunUntilResult(15.0f));
+  EXPECT_EQ(reported, (std::vector<std::vector<int>>{{4, 2, 1}, {4, 2, 1}}));
+}
+
 TEST_F(BallTest, AnAimResultShootsOnlyWhenNotCanceledAndNoShotRuns) {
   struct Case {
     const char* what;

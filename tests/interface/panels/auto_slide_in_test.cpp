@@ -282,6 +282,20 @@ TEST_F(EventDriverTest, WithoutALevelManagerTheCancelledAimsOwnStageDecides) {
   EXPECT_EQ(panel->CurrentTargetState, SlideState::In);
 }
 
+TEST_F(EventDriverTest, TheCancelledAimsOwnStageDecidesWhateverTheLevelManagerHolds) {
+  MakeEventDriver<AutoSlideInOnLevelStart>();
+  // The manager has moved on to stage 1; the aim was taken in stage 0.
+  stage->SetValue(1);
+  Bus().Trigger(zindle::EventAimResult(nullptr, 0, 0, true));
+  EXPECT_EQ(panel->CurrentTargetState, SlideState::In);
+
+  Bus().Trigger(zindle::EventAimResult(nullptr, 0, 0, false));
+  EXPECT_EQ(panel->CurrentTargetState, SlideState::Out);
+  stage->SetValue(0);
+  Bus().Trigger(zindle::EventAimResult(nullptr, 0, 1, true));
+  EXPECT_EQ(panel->CurrentTargetState, SlideState::Out);
+}
+
 TEST_F(EventDriverTest, ADestroyedDriverHearsNothingMore) {
   for (int kind = 0; kind < 2; ++kind) {
     SCOPED_TRACE(kind == 0 ? "level start" : "while aiming");
