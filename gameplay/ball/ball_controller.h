@@ -11,7 +11,11 @@
 
 #include "core/variables/variables.h"
 #include "gameplay/ball/ball_view.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_aim_result.h"
+#include "gameplay/events/event_final_stage_reached.h"
+#include "gameplay/events/event_goal_scored.h"
+#include "gameplay/events/event_level_restarted.h"
+#include "gameplay/events/event_reset_stage.h"
 #include "gameplay/levels/stage.h"
 #include "gameplay/listeners/a_event_listener_behaviour.h"
 #include "gameplay/shot/shot_curve.h"

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "core/util/extension_methods.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_aim_result.h"
+#include "gameplay/events/event_level_changed.h"
+#include "gameplay/events/event_level_restarted.h"
+#include "gameplay/events/event_request_menu.h"
+#include "gameplay/events/event_reset_stage.h"
 #include "gameplay/root/zindle_game.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "core/variables/variables.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_aim_result.h"
+#include "gameplay/events/event_level_changed.h"
+#include "gameplay/events/event_level_restarted.h"
+#include "gameplay/events/event_request_menu.h"
+#include "gameplay/events/event_reset_stage.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/root/zindle_game.h"
 #include "interface/panels/slide_in.h"
