@@ -295,6 +295,17 @@ class ZindleGameStartTest : public ZindleGameTest {
 
   bool Released() const { return !calls.empty(); }
 
+  // The save data, the window and screen managers and the screen "Main": all the start waits for
+  // but the level flow.
+  void ReadyAllButTheLevelFlow() {
+    LoadSaveData();
+    MakeWindowManager();
+    zindle::ScreenManager* screens = MakeScreenManager();
+    ASSERT_TRUE(screens->ChangeScreen("Main"));
+    ASSERT_TRUE(
+        StepUntil([&] { return screens->CurrentScreenID() == std::optional<std::string>("Main"); }, 100));
+  }
+
   // Several frames pass, and the queue still waits.
   void ExpectStillWaiting(const char* step) {
     Frames(5);
@@ -344,12 +355,7 @@ TEST_F(ZindleGameStartTest, WithTheScreenMainUpTheQueueStillWaitsForTheSaveData)
 }
 
 TEST_F(ZindleGameStartTest, WithoutALevelManagerTheQueueNeverRuns) {
-  LoadSaveData();
-  MakeWindowManager();
-  zindle::ScreenManager* screens = MakeScreenManager();
-  ASSERT_TRUE(screens->ChangeScreen("Main"));
-  ASSERT_TRUE(
-      StepUntil([&] { return screens->CurrentScreenID() == std::optional<std::string>("Main"); }, 100));
+  ASSERT_NO_FATAL_FAILURE(ReadyAllButTheLevelFlow());
   ExpectStillWaiting("no level manager");
 
   MakeLevelManager();
@@ -364,12 +370,7 @@ class StandInLevelFlow : public engine::Behaviour, public zindle::ILevelFlowRead
 };
 
 TEST_F(ZindleGameStartTest, TheStartWaitsForWhateverLevelFlowIsRegisteredToSayItIsReady) {
-  LoadSaveData();
-  MakeWindowManager();
-  zindle::ScreenManager* screens = MakeScreenManager();
-  ASSERT_TRUE(screens->ChangeScreen("Main"));
-  ASSERT_TRUE(
-      StepUntil([&] { return screens->CurrentScreenID() == std::optional<std::string>("Main"); }, 100));
+  ASSERT_NO_FATAL_FAILURE(ReadyAllButTheLevelFlow());
   auto* flow = engine::GameObject::Create("flow")->AddComponent<StandInLevelFlow>();
   ExpectStillWaiting("a level flow that is not registered");
 
