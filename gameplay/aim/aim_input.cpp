@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/event_bus/event_aggregator.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_aim_result.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/vibration/vibrations.h"

@@ -9,7 +9,10 @@
 #include "core/event_bus/event_aggregator.h"
 #include "gameplay/ball/goal.h"
 #include "gameplay/camera/relay_collisions.h"
-#include "gameplay/level_manager/level_manager.h"
+#include "gameplay/events/event_missed_goal.h"
+#include "gameplay/events/event_shot_interrupted.h"
+#include "gameplay/events/event_shot_result.h"
+#include "gameplay/events/event_shot_triggered.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/save/campaign_data_so.h"
 #include "gameplay/save/save_data.h"
@@ -42,22 +45,6 @@ glm::vec2 Normalized(const glm::vec2& v) {
 glm::vec3 Normalized(const glm::vec3& v) {
   const float len = glm::length(v);
   return len > 1e-5f ? v / len : glm::vec3(0.0f);
-}
-
-struct StageRefs {
-  Stage* stage = nullptr;
-  int levelIndex = 0;
-  int stageIndex = 0;
-};
-
-StageRefs FromLevelManager() {
-  StageRefs r;
-  if (LevelManager* lm = LevelManager::Instance()) {
-    if (StageVariable* sv = lm->CurrentStage()) r.stage = sv->Value().Get();
-    if (IntVariable* li = lm->CurrentLevelIndex()) r.levelIndex = li->Value();
-    if (IntVariable* si = lm->CurrentStageIndex()) r.stageIndex = si->Value();
-  }
-  return r;
 }
 
 }  // namespace
@@ -131,6 +118,9 @@ void BallController::OnEventTriggered(EventLevelRestarted&) { SetFireTrailActive
 void BallController::OnAimResult(EventAimResult& evt) {
   if (evt.Canceled) return;
   if (IsShotInProgress && IsShotInProgress->Value()) return;
+  _shotStage = evt.Stage;
+  _shotLevelIndex = evt.LevelIndex;
+  _shotStageIndex = evt.StageIndex;
   Shoot();
 }
 
@@ -363,17 +353,15 @@ engine::Routine BallController::TimeoutCoroutine(float shotTimeout, float shotDe
 
 void BallController::OnMiss() {
   if (_shotSucceeded) return;
-  const StageRefs refs = FromLevelManager();
-  if (CampaignDataSO* campaign = SaveData::CampaignData()) campaign->RecordMiss(refs.levelIndex, refs.stageIndex);
+  if (CampaignDataSO* campaign = SaveData::CampaignData()) campaign->RecordMiss(_shotLevelIndex, _shotStageIndex);
   if (EventAggregator* bus = ZindleGame::EventAggregator()) {
-    bus->Trigger(EventMissedGoal(refs.stage, refs.levelIndex, refs.stageIndex));
+    bus->Trigger(EventMissedGoal(_shotStage.Get(), _shotLevelIndex, _shotStageIndex));
   }
 }
 
 void BallController::OnShotResult() {
-  const StageRefs refs = FromLevelManager();
   if (EventAggregator* bus = ZindleGame::EventAggregator()) {
-    bus->Trigger(EventShotResult(refs.stage, refs.levelIndex, refs.stageIndex, _shotSucceeded, false));
+    bus->Trigger(EventShotResult(_shotStage.Get(), _shotLevelIndex, _shotStageIndex, _shotSucceeded, false));
   }
 }
 

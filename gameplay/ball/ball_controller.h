@@ -11,7 +11,11 @@
 
 #include "core/variables/variables.h"
 #include "gameplay/ball/ball_view.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_aim_result.h"
+#include "gameplay/events/event_final_stage_reached.h"
+#include "gameplay/events/event_goal_scored.h"
+#include "gameplay/events/event_level_restarted.h"
+#include "gameplay/events/event_reset_stage.h"
 #include "gameplay/levels/stage.h"
 #include "gameplay/listeners/a_event_listener_behaviour.h"
 #include "gameplay/shot/shot_curve.h"
@@ -45,6 +49,7 @@ class BallController : public AEventListenerBehaviour<EventResetStage, EventLeve
   engine::Ref<IntVariable> _currentStageIndex;
   engine::Ref<StageVariable> _currentStage;
 
+  // Starts a shot; its miss and result report the stage and indices of the last aim result.
   void Shoot();
   void ResetState();
   void SetFireTrailActive(bool active);
@@ -116,6 +121,11 @@ class BallController : public AEventListenerBehaviour<EventResetStage, EventLeve
   glm::vec2 _debugIntendedDirectionNormalized{0.0f};
   glm::vec3 _debugAdjustedVelocity{0.0f};
   bool _fireTrailGoalHandlerRegistered = false;
+  // Carried by the aim result that kicked the shot, so a level or stage change during the flight
+  // cannot move the miss and the result to another stage.
+  engine::Ref<Stage> _shotStage;
+  int _shotLevelIndex = 0;
+  int _shotStageIndex = 0;
 };
 
 }  // namespace zindle

@@ -2,7 +2,7 @@
 // The goal of a stage and its trigger volume, and the bounce markers placed on obstacles.
 
 #include "gameplay/levels/stage_behaviour.h"
-#include "gameplay/obstacles/a_resettable_behaviour.h"
+#include "gameplay/levels/a_resettable_behaviour.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"

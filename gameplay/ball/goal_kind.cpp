@@ -1,9 +1,9 @@
 #include "gameplay/ball/goal_kind.h"
 
-#include <cmath>
 #include <string>
 
 #include "gameplay/ball/goal.h"
+#include "gameplay/levels/level_file_checks.h"
 #include "gameplay/levels/stage.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider.h"
@@ -13,12 +13,8 @@ namespace zindle {
 
 void GoalData::OnDeserialized() const {
   StageObjectData::OnDeserialized();
-  for (int i = 0; i < 3; ++i) {
-    if (!std::isfinite(TriggerCenter[i])) throw engine::json::JsonError("[LevelLoader]", "'TriggerCenter' must be finite");
-    if (!std::isfinite(TriggerSize[i]) || TriggerSize[i] <= 0.0f) {
-      throw engine::json::JsonError("[LevelLoader]", "'TriggerSize' must be positive on every axis");
-    }
-  }
+  level_file_checks::RequireFinite("TriggerCenter", TriggerCenter);
+  level_file_checks::RequirePositive("TriggerSize", TriggerSize);
 }
 
 engine::GameObject* GoalData::Build(StageBuildContext& context) const {

@@ -1,8 +1,7 @@
 #include "gameplay/collectables/collectable_kinds.h"
 
-#include <cmath>
-
 #include "gameplay/collectables/collectables.h"
+#include "gameplay/levels/level_file_checks.h"
 #include "gameplay/shot/shot_curve_evaluator.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/physics.h"
@@ -10,15 +9,9 @@
 
 namespace zindle {
 
+using namespace level_file_checks;
+
 namespace {
-
-constexpr const char* kSource = "[LevelLoader]";
-
-[[noreturn]] void Refuse(const std::string& detail) { throw engine::json::JsonError(kSource, detail); }
-
-void RequireFinite(const char* key, float value) {
-  if (!std::isfinite(value)) Refuse(std::string("'") + key + "' must be finite");
-}
 
 void RequirePoolID(const std::string& id) {
   if (id.empty()) Refuse("'PrefabPoolID' must name a pool");
@@ -48,10 +41,10 @@ GiftCollectable* MakeGift(engine::GameObject& object, float radius) { return Mak
 void CoinsAlongShotData::OnDeserialized() const {
   StageObjectData::OnDeserialized();
   RequirePoolID(PrefabPoolID);
-  if (Count < 1 || Count > 64) Refuse("'Count' must be within 1..64, not " + std::to_string(Count));
+  RequireCount("Count", Count);
   RequireFinite("StartFrom", StartFrom);
   RequireFinite("EndAt", EndAt);
-  for (int i = 0; i < 3; ++i) RequireFinite("Offset", Offset[i]);
+  RequireFinite("Offset", Offset);
   RequireFinite("HeightOverride", HeightOverride);
   RequireFinite("AmplitudeSide", AmplitudeSide);
 }

@@ -21,7 +21,10 @@
 
 #include "core/pools/i_pooled_object.h"
 #include "core/variables/variables.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_coin_collected.h"
+#include "gameplay/events/event_level_restarted.h"
+#include "gameplay/events/event_reset_stage.h"
+#include "gameplay/events/event_shot_result.h"
 #include "gameplay/levels/stage.h"
 #include "gameplay/listeners/a_event_listener_behaviour.h"
 #include "gameplay/shot/shot_curve.h"

@@ -6,7 +6,17 @@
 #include <utility>
 
 #include "core/event_bus/event_aggregator.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_after_level_result.h"
+#include "gameplay/events/event_final_stage_reached.h"
+#include "gameplay/events/event_level_changed.h"
+#include "gameplay/events/event_level_completed.h"
+#include "gameplay/events/event_level_restarted.h"
+#include "gameplay/events/event_level_will_change.h"
+#include "gameplay/events/event_reset_stage.h"
+#include "gameplay/events/event_revive_offer_result.h"
+#include "gameplay/events/event_shot_result.h"
+#include "gameplay/events/event_skip_level.h"
+#include "gameplay/events/event_stage_begin.h"
 #include "gameplay/level_manager/celebration_state.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/save/campaign_data_so.h"
@@ -112,6 +122,7 @@ void LevelManager::AfterDelay(float seconds, std::function<void()> action) {
 // ---- lifecycle ----
 
 void LevelManager::Initialize() {
+  ZindleGame::AsService<ILevelFlowReadiness>(this);
   EventAggregator* bus = ZindleGame::EventAggregator();
   if (bus == nullptr || bus->IsDisposed()) return;
   bus->Register<EventShotResult>(EventHandler<EventShotResult>::Bind<&LevelManager::OnShotResult>(this),

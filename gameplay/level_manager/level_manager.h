@@ -35,6 +35,7 @@
 #include "gameplay/levels/level_camera_controller.h"
 #include "gameplay/levels/levels_list.h"
 #include "gameplay/levels/stage.h"
+#include "gameplay/root/i_level_flow_readiness.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
 
@@ -51,7 +52,7 @@ class EventShotResult;
 // A component with no behaviour of its own.
 class GameControl : public engine::Behaviour {};
 
-class LevelManager : public Singleton<LevelManager> {
+class LevelManager : public Singleton<LevelManager>, public ILevelFlowReadiness {
  public:
   static constexpr float kDefaultFadeDuration = 0.5f;
   static constexpr float kNextLevelDelay = 1.0f;
@@ -78,6 +79,8 @@ class LevelManager : public Singleton<LevelManager> {
   // ---- state ----
   // True once the first level transition after start has ended.
   bool IsInitialized() const { return _isInitialized; }
+  // A live manager is all the game's start waits for, not its first level.
+  bool IsLevelFlowReady() const override { return true; }
   bool IsLevelTransitionInProgress() const { return _isLevelTransitionInProgress; }
   // Scaled game time at which the current stage was last set up; the largest float before.
   float StageStartTime() const { return _stageStartTime; }

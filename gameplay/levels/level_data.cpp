@@ -1,29 +1,15 @@
 #include "gameplay/levels/level_data.h"
 
-#include <cmath>
 #include <string>
 
+#include "gameplay/levels/level_file_checks.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/layer_mask.h"
 
 namespace zindle {
 
-namespace {
-
-constexpr const char* kSource = "[LevelLoader]";
-
-void RequireFinite(const char* key, const glm::vec3& v) {
-  for (int i = 0; i < 3; ++i) {
-    if (!std::isfinite(v[i])) throw engine::json::JsonError(kSource, std::string("'") + key + "' must be finite");
-  }
-}
-
-void RequireFinite(const char* key, float value) {
-  if (!std::isfinite(value)) throw engine::json::JsonError(kSource, std::string("'") + key + "' must be finite");
-}
-
-}  // namespace
+using namespace level_file_checks;
 
 void TransformData::OnDeserialized() const {
   RequireFinite("position", position);
@@ -44,7 +30,7 @@ void BoundingVolumeData::OnDeserialized() const {
 
 void StageObjectData::OnDeserialized() const {
   if (layer < 0 || layer >= engine::LayerMask::kLayerCount) {
-    throw engine::json::JsonError(kSource, "'layer' must be within 0..31, not " + std::to_string(layer));
+    Refuse("'layer' must be within 0..31, not " + std::to_string(layer));
   }
 }
 
@@ -63,7 +49,7 @@ void StageData::OnDeserialized() const {
   RequireFinite("ShotHeight", ShotHeight);
   for (std::size_t i = 0; i < Objects.size(); ++i) {
     if (Objects[i] == nullptr) {
-      throw engine::json::JsonError(kSource, "'Objects[" + std::to_string(i) + "]' is null");
+      Refuse("'Objects[" + std::to_string(i) + "]' is null");
     }
   }
 }

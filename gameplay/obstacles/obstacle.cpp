@@ -3,9 +3,10 @@
 #include <glm/geometric.hpp>
 
 #include "core/reload/domain_reload_handler.h"
-#include "gameplay/obstacles/ball_link.h"
 #include "gameplay/camera/relay_collisions.h"
+#include "gameplay/events/event_npc_knocked_down.h"
 #include "gameplay/level_manager/level_manager.h"
+#include "gameplay/obstacles/ball_link.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"

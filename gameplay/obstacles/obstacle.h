@@ -18,7 +18,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "gameplay/obstacles/a_resettable_behaviour.h"
+#include "gameplay/levels/a_resettable_behaviour.h"
 #include "platform/engine/object.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/signals/signal.h"

@@ -1,49 +1,19 @@
 #include "gameplay/obstacles/obstacle_kinds.h"
 
-#include <cmath>
 #include <string>
 
+#include "gameplay/ball/goal.h"
 #include "gameplay/camera/relay_collisions.h"
+#include "gameplay/levels/level_file_checks.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/particle_system.h"
 #include "platform/physics/physics.h"
 #include "platform/serialization/serializer.h"
 
-#include "gameplay/ball/goal.h"
-
 namespace zindle {
 
-namespace {
-
-constexpr const char* kSource = "[LevelLoader]";
-
-[[noreturn]] void Refuse(const std::string& detail) { throw engine::json::JsonError(kSource, detail); }
-
-void RequireFinite(const char* key, float value) {
-  if (!std::isfinite(value)) Refuse(std::string("'") + key + "' must be finite");
-}
-
-void RequirePositive(const char* key, float value) {
-  if (!std::isfinite(value) || value <= 0.0f) Refuse(std::string("'") + key + "' must be a positive number");
-}
-
-void RequirePositive(const char* key, const glm::vec3& value) {
-  for (int i = 0; i < 3; ++i) {
-    if (!std::isfinite(value[i]) || value[i] <= 0.0f) Refuse(std::string("'") + key + "' must be positive on every axis");
-  }
-}
-
-void RequireFinite(const char* key, const glm::vec3& value) {
-  for (int i = 0; i < 3; ++i) RequireFinite(key, value[i]);
-}
-
-void RequireCount(const char* key, int value) {
-  // A wall of thousands of bodies is no level anyone authored; refuse it rather than stall.
-  if (value < 1 || value > 64) Refuse(std::string("'") + key + "' must be within 1..64, not " + std::to_string(value));
-}
-
-}  // namespace
+using namespace level_file_checks;
 
 void RegisterObstacleKinds() {
   using engine::json::TypeRegistry;
@@ -153,7 +123,7 @@ void FallingWallData::OnDeserialized() const {
   RequireCount("Rows", Rows);
   RequireCount("Columns", Columns);
   RequirePositive("BrickSize", BrickSize);
-  if (!std::isfinite(Gap) || Gap < 0.0f) Refuse("'Gap' must be 0 or more");
+  RequireNotNegative("Gap", Gap);
 }
 
 engine::GameObject* FallingWallData::Build(StageBuildContext& context) const {
@@ -180,7 +150,7 @@ void StackData::OnDeserialized() const {
   ObstacleKindData::OnDeserialized();
   RequireCount("Count", Count);
   RequirePositive("BoxSize", BoxSize);
-  if (!std::isfinite(Gap) || Gap < 0.0f) Refuse("'Gap' must be 0 or more");
+  RequireNotNegative("Gap", Gap);
 }
 
 engine::GameObject* StackData::Build(StageBuildContext& context) const {

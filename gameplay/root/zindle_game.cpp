@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/reload/domain_reload_handler.h"
-#include "gameplay/level_manager/level_manager.h"
+#include "gameplay/root/i_level_flow_readiness.h"
 #include "gameplay/save/save_data.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
@@ -182,7 +182,11 @@ void ZindleGame::Start() { StartCoroutine(StartRoutine()); }
 
 engine::Routine ZindleGame::StartRoutine() {
   while (!SaveData::IsLoaded()) co_await engine::NextFrame{};
-  while (LevelManager::Instance() == nullptr) co_await engine::NextFrame{};
+  while (true) {
+    const auto* levels = AGame::Service<ILevelFlowReadiness>();
+    if (levels != nullptr && levels->IsLevelFlowReady()) break;
+    co_await engine::NextFrame{};
+  }
   while (WindowMgr() == nullptr) co_await engine::NextFrame{};
   while (ScreenMgr() == nullptr) co_await engine::NextFrame{};
   while (true) {

@@ -108,8 +108,8 @@ class ZindleGame : public AGame {
   void Initialize() override;
 
  private:
-  // Waits for the save data, the level manager, the window and screen managers and the screen
-  // "Main", then releases the queue.
+  // Waits for the save data, a ready level flow (ILevelFlowReadiness), the window and screen
+  // managers and the screen "Main", then releases the queue.
   engine::Routine StartRoutine();
   static engine::Routine WaitAndInvokeRoutine(float waitDuration, Action callback);
 

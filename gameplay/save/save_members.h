@@ -89,20 +89,8 @@ class SaveMembers {
   template <class V>
   static void DateMember(V& v, const char* owner, std::string_view key, std::optional<DateTime>& member) {
     if constexpr (kReading<V>) {
-      // Outer empty: the key held null. Inner empty: the key is absent.
       std::optional<std::optional<std::string>> text(std::in_place, std::nullopt);
-      try {
-        v(key, text);
-      } catch (const engine::json::JsonError& e) {
-        if (IsUnknownMember(e)) throw;
-        Report(owner, key, e.what());
-        return;
-      }
-      if (!text) {
-        member.reset();
-        return;
-      }
-      if (!*text) return;
+      if (!ReadWrittenForm(v, owner, key, text, [&] { member.reset(); })) return;
       DateTime parsed;
       if (DateTime::TryParseRoundTrip(**text, parsed)) {
         member = parsed;
@@ -122,18 +110,7 @@ class SaveMembers {
     if constexpr (kReading<V>) {
       std::optional<std::optional<std::map<std::string, std::optional<std::string>>>> text(std::in_place,
                                                                                              std::nullopt);
-      try {
-        v(key, text);
-      } catch (const engine::json::JsonError& e) {
-        if (IsUnknownMember(e)) throw;
-        Report(owner, key, e.what());
-        return;
-      }
-      if (!text) {
-        member.clear();
-        return;
-      }
-      if (!*text) return;
+      if (!ReadWrittenForm(v, owner, key, text, [&] { member.clear(); })) return;
       std::map<std::string, DateTime> fresh;
       for (const auto& [id, value] : **text) {
         DateTime parsed;
@@ -152,6 +129,27 @@ class SaveMembers {
   }
 
  private:
+  // Reads the written form of a member into `text`, which must start as an empty inner value;
+  // true when there is a form to convert. Otherwise the member is settled: a failed read is
+  // reported and keeps the member, a null empties it through `clear` (the outer value is empty),
+  // and an absent key keeps it (the inner value stays empty).
+  template <class V, class Text, class Clear>
+  static bool ReadWrittenForm(V& v, const char* owner, std::string_view key, std::optional<std::optional<Text>>& text,
+                              Clear clear) {
+    try {
+      v(key, text);
+    } catch (const engine::json::JsonError& e) {
+      if (IsUnknownMember(e)) throw;
+      Report(owner, key, e.what());
+      return false;
+    }
+    if (!text) {
+      clear();
+      return false;
+    }
+    return text->has_value();
+  }
+
   // A key no member describes is an error only while the storages are told to treat it as one;
   // that setting decides what happens to the rest of the file, so it is not absorbed here.
   static bool IsUnknownMember(const engine::json::JsonError& e) {

@@ -1,6 +1,7 @@
 #include "gameplay/sound/sound_components.h"
 
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_goal_scored.h"
+#include "gameplay/events/event_missed_goal.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/save/save_data.h"
 #include "gameplay/sound/sound_model.h"

@@ -1,6 +1,8 @@
 #include "interface/buttons/skip_level_button.h"
 
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_aim_result.h"
+#include "gameplay/events/event_level_completed.h"
+#include "gameplay/events/event_revive_offer_result.h"
 #include "gameplay/root/zindle_game.h"
 #include "interface/hud/hint_messages_manager.h"
 

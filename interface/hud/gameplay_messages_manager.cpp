@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_final_stage_reached.h"
+#include "gameplay/events/event_goal_scored.h"
+#include "gameplay/events/event_missed_goal.h"
 #include "gameplay/root/zindle_game.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"

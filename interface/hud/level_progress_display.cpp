@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "core/variables/numeric_format.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_goal_scored.h"
 #include "gameplay/root/zindle_game.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "core/util/extension_methods.h"
-#include "gameplay/events/gameplay_events.h"
-#include "gameplay/level_manager/level_manager.h"
+#include "gameplay/events/event_aim_result.h"
+#include "gameplay/events/event_level_changed.h"
+#include "gameplay/events/event_level_restarted.h"
+#include "gameplay/events/event_request_menu.h"
+#include "gameplay/events/event_reset_stage.h"
 #include "gameplay/root/zindle_game.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
@@ -28,14 +31,6 @@ EventAggregator* LiveBus() {
 template <class TEvent, auto Method, class Owner>
 EventHandler<TEvent> HandlerOf(Owner* owner) {
   return EventHandler<TEvent>::template Bind<Method>(owner);
-}
-
-// The stage the player is in, from the level manager; the event's own when there is none.
-int CurrentStageIndex(const EventAimResult& evt) {
-  if (LevelManager* manager = LevelManager::Instance()) {
-    if (IntVariable* stage = manager->CurrentStageIndex()) return stage->Value();
-  }
-  return evt.StageIndex;
 }
 
 }  // namespace
@@ -126,7 +121,7 @@ void AutoSlideInOnLevelStart::OnAimResult(EventAimResult& evt) {
   if (slideIn == nullptr) return;
   if (!evt.Canceled) {
     slideIn->TweenSlideOut();
-  } else if (CurrentStageIndex(evt) == 0) {
+  } else if (evt.StageIndex == 0) {
     // Later stages keep the panels away until the level is over.
     slideIn->TweenSlideIn();
   }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_request_menu.h"
 #include "gameplay/root/zindle_game.h"
 #include "platform/engine/application.h"
 

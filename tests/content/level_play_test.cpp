@@ -12,14 +12,23 @@
 #include <unistd.h>
 
 #include "content/play/built_in_player.h"
+#include "content/play/game_session.h"
+#include "content/play/saved_balance.h"
 #include "core/event_bus/event_aggregator.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_aim_result.h"
+#include "gameplay/events/event_goal_scored.h"
+#include "gameplay/events/event_level_changed.h"
+#include "gameplay/events/event_level_completed.h"
+#include "gameplay/events/event_level_restarted.h"
+#include "gameplay/events/event_level_will_change.h"
+#include "gameplay/events/event_missed_goal.h"
+#include "gameplay/events/event_shot_result.h"
+#include "gameplay/events/event_shot_triggered.h"
+#include "gameplay/events/event_stage_begin.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/levels/level.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/save/save_data.h"
-#include "content/play/game_session.h"
-#include "content/play/saved_balance.h"
 
 namespace {
 

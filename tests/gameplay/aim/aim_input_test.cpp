@@ -10,7 +10,7 @@
 
 #include "core/event_bus/event_aggregator.h"
 #include "core/reload/domain_reload_handler.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_aim_result.h"
 #include "gameplay/root/zindle_game.h"
 #include "tests/platform/engine/ui/ui_test_support.h"
 

@@ -16,7 +16,15 @@
 #include "core/reload/domain_reload_handler.h"
 #include "gameplay/ball/ball_view.h"
 #include "gameplay/ball/goal.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_aim_result.h"
+#include "gameplay/events/event_final_stage_reached.h"
+#include "gameplay/events/event_goal_scored.h"
+#include "gameplay/events/event_level_restarted.h"
+#include "gameplay/events/event_missed_goal.h"
+#include "gameplay/events/event_reset_stage.h"
+#include "gameplay/events/event_shot_interrupted.h"
+#include "gameplay/events/event_shot_result.h"
+#include "gameplay/events/event_shot_triggered.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/levels/stage.h"
 #include "gameplay/root/zindle_game.h"
@@ -216,6 +224,24 @@ TEST_F(BallTest, AShotBlockedByAWallIsInterruptedThenMissedAndResetPutsTheBallBa
   EXPECT_FALSE(ball->IsTimeoutRunning());
   const glm::vec3 p = ballObject->GetTransform()->position();
   EXPECT_NEAR(glm::length(p - kOrigin), 0.0f, 1e-5f);
+}
+
+TEST_F(BallTest, TheMissAndTheResultReportTheStageAndIndicesTheAimCarried) {
+  std::vector<std::vector<int>> reported;
+  bus->Register<EventMissedGoal>(EventHandler<EventMissedGoal>(this, engine::SlotId{6}, [&](EventMissedGoal& e) {
+    reported.push_back({e.LevelIndex, e.StageIndex, e.Stage == stage ? 1 : 0});
+  }));
+  bus->Register<EventShotResult>(EventHandler<EventShotResult>(this, engine::SlotId{7}, [&](EventShotResult& e) {
+    reported.push_back({e.LevelIndex, e.StageIndex, e.Stage == stage ? 1 : 0});
+  }));
+  engine::GameObject* wall = engine::GameObject::Create("Wall");
+  wall->GetTransform()->SetPosition(glm::vec3(0.0f, 1.0f, 5.0f));
+  wall->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(6.0f, 4.0f, 0.5f));
+  // The level manager's shared variables say otherwise: the event is what counts.
+  levelIndex.SetValue(9);
+  bus->Trigger(EventAimResult(stage, 4, 2, false));
+  ASSERT_TRUE(RunUntilResult(15.0f));
+  EXPECT_EQ(reported, (std::vector<std::vector<int>>{{4, 2, 1}, {4, 2, 1}}));
 }
 
 TEST_F(BallTest, AnAimResultShootsOnlyWhenNotCanceledAndNoShotRuns) {

@@ -1,4 +1,15 @@
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/a_stage_event.h"
+#include "gameplay/events/event_character_collision.h"
+#include "gameplay/events/event_gift_result.h"
+#include "gameplay/events/event_goal_scored.h"
+#include "gameplay/events/event_level_changed.h"
+#include "gameplay/events/event_level_will_change.h"
+#include "gameplay/events/event_missed_goal.h"
+#include "gameplay/events/event_revive_offer_result.h"
+#include "gameplay/events/event_shot_result.h"
+#include "gameplay/events/event_skin_shop_action.h"
+#include "gameplay/events/event_update_offer_result.h"
+#include "gameplay/events/skin_purchase_type.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "core/reload/domain_reload_handler.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_coin_collected.h"
+#include "gameplay/events/event_goal_scored.h"
+#include "gameplay/events/event_level_restarted.h"
+#include "gameplay/events/event_level_will_change.h"
+#include "gameplay/events/event_reset_stage.h"
+#include "gameplay/events/event_shot_triggered.h"
 #include "gameplay/root/zindle_game.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"

@@ -13,7 +13,7 @@
 
 #include "core/reload/domain_reload_handler.h"
 #include "gameplay/ball/ball_controller.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_npc_knocked_down.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/obstacles/obstacle_kinds.h"
 #include "gameplay/root/zindle_game.h"

@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "core/reload/domain_reload_handler.h"
 #include "core/saving/storage_settings.h"
@@ -30,7 +28,7 @@
 #include "view/screens/base_screen_controller.h"
 #include "view/screens/screen_manager.h"
 #include "view/windows/window_manager.h"
-#include "tests/support/real_time_wait.h"
+#include "tests/gameplay/step_until.h"
 
 namespace roottest {
 
@@ -92,17 +90,10 @@ class RootTest : public ::testing::Test {
     ASSERT_TRUE(StepUntil([] { return zindle::SaveData::IsLoaded(); }));
   }
 
-  // Steps frames until the condition holds: within maxFrames frames, or, with none given, within
-  // the real-time limit (the storages' workers need real time).
+  // Steps frames until the condition holds (see gameplay_test::StepUntil).
   template <class F>
   bool StepUntil(F condition, int maxFrames = 0) {
-    if (maxFrames <= 0) return test_support::StepUntilInRealTime([&] { player->Step(); }, condition);
-    for (int i = 0; i < maxFrames; ++i) {
-      if (condition()) return true;
-      player->Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return condition();
+    return gameplay_test::StepUntil(*player, condition, maxFrames);
   }
 
   void Frames(int n) { player->RunFrames(n); }

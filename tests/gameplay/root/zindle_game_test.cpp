@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/versioning/game_version.h"
+#include "gameplay/root/i_level_flow_readiness.h"
 #include "platform/engine/log.h"
 #include "root_test_support.h"
 
@@ -294,6 +295,17 @@ class ZindleGameStartTest : public ZindleGameTest {
 
   bool Released() const { return !calls.empty(); }
 
+  // The save data, the window and screen managers and the screen "Main": all the start waits for
+  // but the level flow.
+  void ReadyAllButTheLevelFlow() {
+    LoadSaveData();
+    MakeWindowManager();
+    zindle::ScreenManager* screens = MakeScreenManager();
+    ASSERT_TRUE(screens->ChangeScreen("Main"));
+    ASSERT_TRUE(
+        StepUntil([&] { return screens->CurrentScreenID() == std::optional<std::string>("Main"); }, 100));
+  }
+
   // Several frames pass, and the queue still waits.
   void ExpectStillWaiting(const char* step) {
     Frames(5);
@@ -343,15 +355,29 @@ TEST_F(ZindleGameStartTest, WithTheScreenMainUpTheQueueStillWaitsForTheSaveData)
 }
 
 TEST_F(ZindleGameStartTest, WithoutALevelManagerTheQueueNeverRuns) {
-  LoadSaveData();
-  MakeWindowManager();
-  zindle::ScreenManager* screens = MakeScreenManager();
-  ASSERT_TRUE(screens->ChangeScreen("Main"));
-  ASSERT_TRUE(
-      StepUntil([&] { return screens->CurrentScreenID() == std::optional<std::string>("Main"); }, 100));
+  ASSERT_NO_FATAL_FAILURE(ReadyAllButTheLevelFlow());
   ExpectStillWaiting("no level manager");
 
   MakeLevelManager();
+  ASSERT_TRUE(StepUntil([&] { return Released(); }, 5));
+}
+
+// A level flow that is not the level manager: the start asks the interface, not a class.
+class StandInLevelFlow : public engine::Behaviour, public zindle::ILevelFlowReadiness {
+ public:
+  bool ready = false;
+  bool IsLevelFlowReady() const override { return ready; }
+};
+
+TEST_F(ZindleGameStartTest, TheStartWaitsForWhateverLevelFlowIsRegisteredToSayItIsReady) {
+  ASSERT_NO_FATAL_FAILURE(ReadyAllButTheLevelFlow());
+  auto* flow = engine::GameObject::Create("flow")->AddComponent<StandInLevelFlow>();
+  ExpectStillWaiting("a level flow that is not registered");
+
+  ZindleGame::AsService<zindle::ILevelFlowReadiness>(flow);
+  ExpectStillWaiting("a registered level flow that is not ready");
+
+  flow->ready = true;
   ASSERT_TRUE(StepUntil([&] { return Released(); }, 5));
 }
 

@@ -6,14 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "core/game/agame.h"
 #include "core/util/date_time.h"
@@ -32,7 +30,7 @@
 #include "platform/engine/player.h"
 #include "platform/serialization/serializer.h"
 #include "tests/core/saving/saving_test_support.h"
-#include "tests/support/real_time_wait.h"
+#include "tests/gameplay/step_until.h"
 
 namespace save_test {
 
@@ -169,17 +167,10 @@ class SaveDataTest : public ::testing::Test {
     RegisterTypes();
   }
 
-  // Steps frames until the condition holds: within maxFrames frames, or, with none given, within
-  // the real-time limit (the storages' workers need real time).
+  // Steps frames until the condition holds (see gameplay_test::StepUntil).
   template <class F>
   bool StepUntil(F condition, int maxFrames = 0) {
-    if (maxFrames <= 0) return test_support::StepUntilInRealTime([&] { player_->Step(); }, condition);
-    for (int i = 0; i < maxFrames; ++i) {
-      if (condition()) return true;
-      player_->Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return condition();
+    return gameplay_test::StepUntil(*player_, condition, maxFrames);
   }
 
   static void EndRemoteFetch(bool success = false) { zindle::RemoteConfigFetcher::OnFetchComplete(success); }

@@ -19,7 +19,8 @@
 #include "core/game/agame.h"
 #include "core/reload/domain_reload_handler.h"
 #include "core/saving/storage_settings.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_goal_scored.h"
+#include "gameplay/events/event_missed_goal.h"
 #include "gameplay/remote/remote_config_fetcher.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/save/save_data.h"
@@ -32,8 +33,8 @@
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/player.h"
 #include "platform/engine/ui/button.h"
-#include "view/state/toggleables.h"
 #include "tests/support/real_time_wait.h"
+#include "view/state/toggleables.h"
 
 namespace {
 

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "core/variables/variables.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_aim_result.h"
+#include "gameplay/events/event_level_completed.h"
+#include "gameplay/events/event_revive_offer_result.h"
+#include "gameplay/events/event_skip_level.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/levels/level.h"
 #include "gameplay/levels/levels_list.h"

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_final_stage_reached.h"
+#include "gameplay/events/event_goal_scored.h"
+#include "gameplay/events/event_missed_goal.h"
 #include "gameplay/terms/term_list.h"
 #include "tests/interface/hud/hud_test_support.h"
 

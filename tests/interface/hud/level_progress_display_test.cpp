@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/variables/variables.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_goal_scored.h"
 #include "tests/interface/hud/hud_test_support.h"
 
 namespace {

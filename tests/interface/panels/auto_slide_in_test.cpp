@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "core/variables/variables.h"
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_aim_result.h"
+#include "gameplay/events/event_level_changed.h"
+#include "gameplay/events/event_level_restarted.h"
+#include "gameplay/events/event_request_menu.h"
+#include "gameplay/events/event_reset_stage.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/root/zindle_game.h"
 #include "interface/panels/slide_in.h"
@@ -280,6 +284,20 @@ TEST_F(EventDriverTest, WithoutALevelManagerTheCancelledAimsOwnStageDecides) {
   EXPECT_EQ(panel->CurrentTargetState, SlideState::Out);
   Bus().Trigger(zindle::EventAimResult(nullptr, 0, 0, true));
   EXPECT_EQ(panel->CurrentTargetState, SlideState::In);
+}
+
+TEST_F(EventDriverTest, TheCancelledAimsOwnStageDecidesWhateverTheLevelManagerHolds) {
+  MakeEventDriver<AutoSlideInOnLevelStart>();
+  // The manager has moved on to stage 1; the aim was taken in stage 0.
+  stage->SetValue(1);
+  Bus().Trigger(zindle::EventAimResult(nullptr, 0, 0, true));
+  EXPECT_EQ(panel->CurrentTargetState, SlideState::In);
+
+  Bus().Trigger(zindle::EventAimResult(nullptr, 0, 0, false));
+  EXPECT_EQ(panel->CurrentTargetState, SlideState::Out);
+  stage->SetValue(0);
+  Bus().Trigger(zindle::EventAimResult(nullptr, 0, 1, true));
+  EXPECT_EQ(panel->CurrentTargetState, SlideState::Out);
 }
 
 TEST_F(EventDriverTest, ADestroyedDriverHearsNothingMore) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_request_menu.h"
 #include "gameplay/root/zindle_game.h"
 #include "platform/engine/application.h"
 #include "platform/engine/ui/button.h"

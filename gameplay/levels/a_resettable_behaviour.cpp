@@ -1,4 +1,4 @@
-#include "gameplay/obstacles/a_resettable_behaviour.h"
+#include "gameplay/levels/a_resettable_behaviour.h"
 
 #include "platform/engine/game_object.h"
 

@@ -13,7 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "gameplay/events/gameplay_events.h"
+#include "gameplay/events/event_reset_stage.h"
 #include "gameplay/listeners/a_event_listener_behaviour.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
