@@ -24,7 +24,7 @@
 #include "platform/engine/player.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/screen.h"
-#include "platform/engine/ui/input.h"
+#include "platform/engine/input.h"
 #include "view/windows/window_manager.h"
 
 namespace zindle::content {

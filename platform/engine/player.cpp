@@ -8,7 +8,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/frame_drivers.h"
-#include "platform/engine/ui/input.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/preferences.h"
@@ -96,6 +96,13 @@ Player::~Player() {
 }
 
 Player* Player::Current() { return current_; }
+
+Player& Player::RequireCurrent(const char* owner, const char* what) {
+  if (current_ == nullptr) {
+    throw std::logic_error(std::string("[") + owner + "] " + what + " - there is no engine player");
+  }
+  return *current_;
+}
 
 void Player::TearDown() {
   tearingDown_ = true;

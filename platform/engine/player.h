@@ -69,6 +69,9 @@ class Player {
   Player& operator=(const Player&) = delete;
 
   static Player* Current();
+  // The current player, for calls that cannot work without one: throws std::logic_error
+  // "[<owner>] <what> - there is no engine player" when there is none.
+  static Player& RequireCurrent(const char* owner, const char* what);
 
   // Frames.
   void Step();

@@ -5,7 +5,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/player.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/ui/input.h"
+#include "platform/engine/input.h"
 #include "view/screens/screen_manager.h"
 #include "view/windows/window_manager.h"
 

@@ -1,4 +1,4 @@
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 
 #include <algorithm>
 #include <cmath>

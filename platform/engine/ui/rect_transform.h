@@ -25,7 +25,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/screen.h"
 

@@ -24,6 +24,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/device_id.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/player.h"
 #include "platform/engine/preferences.h"

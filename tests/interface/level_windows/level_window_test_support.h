@@ -27,7 +27,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/device_id.h"
 #include "platform/engine/main_thread_queue.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/event_data.h"
 #include "platform/engine/ui/image.h"

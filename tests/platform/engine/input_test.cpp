@@ -3,11 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/engine/ui/ui_test_support.h"
+#include <gtest/gtest.h>
 
-namespace uitest {
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/player.h"
+
 namespace {
 
+using engine::GameObject;
+using engine::Input;
 using engine::KeyCode;
 
 struct KeyFrame {
@@ -21,7 +26,17 @@ std::ostream& operator<<(std::ostream& os, const KeyFrame& k) {
 
 KeyFrame Read(KeyCode key) { return {Input::GetKeyDown(key), Input::GetKey(key), Input::GetKeyUp(key)}; }
 
-class InputTest : public UiTest {};
+// Input is class-level: it starts fresh before the player exists and after it is gone.
+class InputTest : public ::testing::Test {
+ protected:
+  struct FreshInput {
+    FreshInput() { Input::Reset(); }
+    ~FreshInput() { Input::Reset(); }
+  } fresh;
+  engine::Player player;
+
+  void Frame(int frames = 1) { player.RunFrames(frames); }
+};
 
 TEST_F(InputTest, AKeyIsDownForOneFrameHeldUntilReleasedAndUpForOneFrame) {
   Input::PressKey(KeyCode::Escape);
@@ -103,4 +118,3 @@ TEST(InputAcrossPlayers, ANewPlayerDoesNotSeeTheKeysOfTheLastOne) {
 }
 
 }  // namespace
-}  // namespace uitest

@@ -9,7 +9,7 @@
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/event_data.h"
 #include "platform/engine/ui/graphic_raycaster.h"
-#include "platform/engine/ui/input.h"
+#include "platform/engine/input.h"
 #include "tests/view/screens/screen_test_support.h"
 #include "view/screens/screen_root_behaviours.h"
 #include "view/screens/screen_utils.h"

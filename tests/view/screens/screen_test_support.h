@@ -19,6 +19,7 @@
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/preferences.h"
 #include "view/screens/base_screen_controller.h"
 #include "view/screens/screen_detail.h"
