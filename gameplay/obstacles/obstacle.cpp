@@ -3,14 +3,15 @@
 #include <glm/geometric.hpp>
 
 #include "core/reload/domain_reload_handler.h"
-#include "gameplay/obstacles/ball_link.h"
 #include "gameplay/camera/relay_collisions.h"
 #include "gameplay/level_manager/level_manager.h"
+#include "gameplay/obstacles/ball_link.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/particle_system.h"
+#include "platform/engine/time.h"
 #include "platform/physics/physics.h"
 
 namespace zindle {

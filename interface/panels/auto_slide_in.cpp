@@ -7,6 +7,7 @@
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/root/zindle_game.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect.h"
 #include "platform/engine/ui/canvas.h"
 
 namespace zindle {

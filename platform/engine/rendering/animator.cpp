@@ -10,6 +10,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
+#include "platform/engine/time.h"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/rect.h"
 #include "platform/engine/rendering/render_texture.h"
 #include "platform/engine/transform.h"
 

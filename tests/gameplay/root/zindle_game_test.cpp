@@ -13,6 +13,7 @@
 
 #include "core/versioning/game_version.h"
 #include "platform/engine/log.h"
+#include "platform/engine/time.h"
 #include "root_test_support.h"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "gameplay/events/gameplay_events.h"
 #include "gameplay/terms/term_list.h"
+#include "platform/engine/time.h"
 #include "tests/interface/hud/hud_test_support.h"
 
 namespace {

@@ -8,6 +8,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/player.h"
+#include "platform/engine/time.h"
+#include "tests/platform/engine/engine_test_support.h"
 
 namespace {
 
@@ -26,13 +28,9 @@ std::ostream& operator<<(std::ostream& os, const KeyFrame& k) {
 
 KeyFrame Read(KeyCode key) { return {Input::GetKeyDown(key), Input::GetKey(key), Input::GetKeyUp(key)}; }
 
-// Input is class-level: it starts fresh before the player exists and after it is gone.
 class InputTest : public ::testing::Test {
  protected:
-  struct FreshInput {
-    FreshInput() { Input::Reset(); }
-    ~FreshInput() { Input::Reset(); }
-  } fresh;
+  enginetest::FreshDevice fresh;
   engine::Player player;
 
   void Frame(int frames = 1) { player.RunFrames(frames); }
