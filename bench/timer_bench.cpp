@@ -14,9 +14,9 @@
 #include "economy/timers/timer_manager.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clock.h"
-#include "platform/engine/device_id.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
+#include "platform/engine/system_info.h"
 
 namespace {
 

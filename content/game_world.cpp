@@ -13,7 +13,7 @@
 #include "gameplay/shot/shot_curve_drawer.h"
 #include "gameplay/shot/shot_curve_evaluator.h"
 #include "gameplay/shot/shot_curve_variable.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rendering/material.h"
 #include "platform/engine/rendering/particle_system.h"

@@ -37,7 +37,7 @@
 #include "platform/engine/rendering/animator_controller.h"
 #include "platform/engine/rendering/particle_system.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_group.h"

@@ -9,7 +9,7 @@
 #include "interface/widgets/progress_bar_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic_raycaster.h"

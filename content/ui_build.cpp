@@ -1,7 +1,7 @@
 #include "content/ui_build.h"
 
 #include "platform/engine/game_object.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/graphic_raycaster.h"

@@ -26,11 +26,12 @@
 #include "interface/level_windows/restart_level_window_controller.h"
 #include "meta/game_windows/window_queue.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
 #include "platform/engine/player.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/screen.h"
+#include "platform/engine/time.h"
 #include "platform/engine/ui/button.h"
-#include "platform/engine/ui/input.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "view/windows/window_manager.h"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "core/reload/domain_reload_handler.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/log.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/canvas.h"

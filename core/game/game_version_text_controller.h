@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 
 namespace zindle {
 

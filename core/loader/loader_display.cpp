@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/rect.h"
 #include "platform/engine/transform.h"
 
 namespace zindle {

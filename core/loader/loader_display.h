@@ -4,7 +4,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 

@@ -12,7 +12,7 @@
 #include "platform/engine/screen.h"
 #include "platform/localization/localizer.h"
 #include "platform/physics/physics.h"
-#include "platform/sdk/ads.h"
+#include "platform/sdk/ad_mediation.h"
 #include "platform/sdk/remote_config.h"
 #include "platform/sdk/vibrator.h"
 

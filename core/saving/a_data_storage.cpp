@@ -7,9 +7,9 @@
 #include "core/saving/data_storage_utils.h"
 #include "core/saving/standard_paths.h"
 #include "core/saving/storage_settings.h"
-#include "platform/engine/device_id.h"
 #include "platform/engine/files.h"
 #include "platform/engine/log.h"
+#include "platform/engine/system_info.h"
 #include "platform/serialization/json.h"
 
 namespace zindle {

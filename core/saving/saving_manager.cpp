@@ -8,6 +8,7 @@
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
+#include "platform/engine/time.h"
 
 namespace zindle {
 

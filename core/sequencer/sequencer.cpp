@@ -4,6 +4,7 @@
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
+#include "platform/engine/time.h"
 
 namespace zindle {
 

@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/engine/object.h"
+#include "platform/engine/rect.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/screen.h"
 

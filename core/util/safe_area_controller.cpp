@@ -1,6 +1,7 @@
 #include "core/util/safe_area_controller.h"
 
 #include "core/util/orientation_change_checker.h"
+#include "platform/engine/rect.h"
 
 namespace zindle {
 

@@ -3,6 +3,7 @@
 // corners), edge by edge, and again whenever the orientation changes.
 
 #include "platform/engine/component.h"
+#include "platform/engine/rect.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/ui/rect_transform.h"
 

@@ -10,7 +10,7 @@
 #include <glm/vec4.hpp>
 
 #include "economy/currency/currency_definition.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/image.h"
 #include "platform/signals/event.h"
 #include "view/tree/view_behaviour.h"

@@ -3,7 +3,7 @@
 
 #include "economy/currency/currency_definition.h"
 #include "platform/engine/component.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/image.h"
 
 namespace zindle {

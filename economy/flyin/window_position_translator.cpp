@@ -1,6 +1,6 @@
 #include "economy/flyin/window_position_translator.h"
 
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "view/windows/window_manager.h"
 
 namespace zindle {

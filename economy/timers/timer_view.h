@@ -7,7 +7,7 @@
 
 #include "economy/timers/timer_controller.h"
 #include "platform/engine/routine.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "view/state/state_presets.h"
 #include "view/tree/view_behaviour.h"
 

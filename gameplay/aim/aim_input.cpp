@@ -9,6 +9,7 @@
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/vibration/vibrations.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect.h"
 
 namespace zindle {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/variables/variables.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/engine/ui/canvas_group.h"

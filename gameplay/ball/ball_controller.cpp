@@ -20,6 +20,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/player.h"
 #include "platform/engine/random.h"
+#include "platform/engine/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 

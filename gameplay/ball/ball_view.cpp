@@ -15,6 +15,7 @@
 #include "platform/engine/player.h"
 #include "platform/engine/rendering/particle_system.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/time.h"
 
 namespace zindle {
 

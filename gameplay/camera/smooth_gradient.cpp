@@ -1,4 +1,5 @@
 #include "gameplay/camera/smooth_gradient.h"
+#include "platform/engine/rect.h"
 
 #include <algorithm>
 #include <cmath>

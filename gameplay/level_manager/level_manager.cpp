@@ -28,6 +28,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/time.h"
 
 namespace zindle {
 

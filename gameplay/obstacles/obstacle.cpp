@@ -12,6 +12,7 @@
 #include "platform/engine/player.h"
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/particle_system.h"
+#include "platform/engine/time.h"
 #include "platform/physics/physics.h"
 
 namespace zindle {

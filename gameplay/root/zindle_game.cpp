@@ -8,6 +8,7 @@
 #include "gameplay/save/save_data.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
+#include "platform/engine/time.h"
 #include "view/screens/screen_manager.h"
 #include "view/windows/window_manager.h"
 

@@ -4,6 +4,7 @@
 
 #include "core/util/extension_methods.h"
 #include "platform/engine/player.h"
+#include "platform/engine/time.h"
 #include "platform/engine/ui/image.h"
 
 namespace zindle {

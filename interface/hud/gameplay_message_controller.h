@@ -12,7 +12,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/engine/rendering/animator.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "view/loc/localize.h"
 
 namespace zindle {

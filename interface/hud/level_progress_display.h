@@ -13,7 +13,7 @@
 #include "interface/hud/stage_state_display.h"
 #include "platform/engine/object.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/transform.h"
 #include "view/tree/view_behaviour.h"
 

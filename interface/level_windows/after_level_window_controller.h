@@ -14,7 +14,7 @@
 #include "meta/game_windows/zindle_window_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/button.h"
 #include "view/loc/localize.h"
 

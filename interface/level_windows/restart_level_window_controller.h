@@ -15,7 +15,7 @@
 #include "meta/game_windows/window_controller_extended.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/tween/tween.h"

@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/game/agame.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
 #include "view/windows/window_manager.h"

@@ -10,6 +10,7 @@
 #include "gameplay/events/event_reset_stage.h"
 #include "gameplay/root/zindle_game.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect.h"
 #include "platform/engine/ui/canvas.h"
 
 namespace zindle {

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/engine/game_object.h"
-#include "platform/engine/ui/input.h"
+#include "platform/engine/input.h"
 #include "platform/engine/ui/rect_transform.h"
 
 namespace zindle {

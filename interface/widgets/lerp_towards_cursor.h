@@ -6,7 +6,7 @@
 // anchored position covers DelayLerp of the way to the target every frame (the approach speed
 // follows the frame rate).
 
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/object.h"
 #include "view/tree/view_behaviour.h"
 

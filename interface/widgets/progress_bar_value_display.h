@@ -9,7 +9,7 @@
 #include "interface/widgets/progress_bar_controller.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 
 namespace zindle {
 

@@ -8,7 +8,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/frame_drivers.h"
-#include "platform/engine/ui/input.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/preferences.h"
@@ -96,6 +96,13 @@ Player::~Player() {
 }
 
 Player* Player::Current() { return current_; }
+
+Player& Player::RequireCurrent(const char* owner, const char* what) {
+  if (current_ == nullptr) {
+    throw std::logic_error(std::string("[") + owner + "] " + what + " - there is no engine player");
+  }
+  return *current_;
+}
 
 void Player::TearDown() {
   tearingDown_ = true;
@@ -1038,66 +1045,6 @@ GameObject* Player::InstantiateTemplate(const Template* t, Transform* parent, co
   go->held_ = false;
   if (go->activeInHierarchy()) RefreshSubtree(go);
   return token->alive ? go : nullptr;
-}
-
-// ---- Time ----
-
-float Time::deltaTime() {
-  Player* p = Player::Current();
-  return p ? p->DeltaTime() : 0.0f;
-}
-
-float Time::unscaledDeltaTime() {
-  Player* p = Player::Current();
-  if (p == nullptr) return 0.0f;
-  // A fixed step lasts the fixed delta of game time, which is that divided by the scale in
-  // unscaled time.
-  if (p->InFixedStep() && p->TimeScale() > 0.0f) return Player::kFixedDeltaTime / p->TimeScale();
-  return p->UnscaledDeltaTime();
-}
-
-float Time::time() {
-  Player* p = Player::Current();
-  if (p == nullptr) return 0.0f;
-  return p->InFixedStep() ? p->FixedTime() : static_cast<float>(p->ScaledTimeExact());
-}
-
-float Time::unscaledTime() {
-  Player* p = Player::Current();
-  return p ? static_cast<float>(p->UnscaledTimeExact()) : 0.0f;
-}
-
-float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
-
-double Time::realtimeSinceStartupAsDouble() {
-  Player* p = Player::Current();
-  return p ? p->RealtimeExact() : 0.0;
-}
-
-float Time::timeScale() {
-  Player* p = Player::Current();
-  return p ? p->TimeScale() : 1.0f;
-}
-
-void Time::SetTimeScale(float scale) {
-  Player* p = Player::Current();
-  if (p == nullptr) throw std::logic_error("[Time] SetTimeScale() - there is no engine player");
-  p->SetTimeScale(scale);
-}
-
-int Time::frameCount() {
-  Player* p = Player::Current();
-  return p ? static_cast<int>(p->FrameCount()) : 0;
-}
-
-float Time::fixedTime() {
-  Player* p = Player::Current();
-  return p ? p->FixedTime() : 0.0f;
-}
-
-bool Time::inFixedTimeStep() {
-  Player* p = Player::Current();
-  return p && p->InFixedStep();
 }
 
 }  // namespace engine

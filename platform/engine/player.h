@@ -69,6 +69,9 @@ class Player {
   Player& operator=(const Player&) = delete;
 
   static Player* Current();
+  // The current player, for calls that cannot work without one: throws std::logic_error
+  // "[<owner>] <what> - there is no engine player" when there is none.
+  static Player& RequireCurrent(const char* owner, const char* what);
 
   // Frames.
   void Step();
@@ -257,25 +260,6 @@ class Player {
     std::unique_ptr<ScriptableObject> asset;
   };
   std::vector<AssetEntry> assets_;
-};
-
-// The clock of the current player (zeros, a time scale of 1, without one). Inside a fixed step
-// deltaTime() is the fixed delta and time() the fixed time, as the engine has it.
-class Time {
- public:
-  static float deltaTime();
-  static float unscaledDeltaTime();
-  static float time();
-  static float unscaledTime();
-  static float realtimeSinceStartup();
-  static double realtimeSinceStartupAsDouble();
-  static float timeScale();
-  // Negative or not a number: logged and ignored. Throws std::logic_error without a player.
-  static void SetTimeScale(float scale);
-  static int frameCount();
-  static float fixedDeltaTime() { return Player::kFixedDeltaTime; }
-  static float fixedTime();
-  static bool inFixedTimeStep();
 };
 
 }  // namespace engine

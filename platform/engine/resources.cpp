@@ -10,12 +10,6 @@ namespace engine {
 
 namespace {
 
-Player& RequirePlayer(const char* what) {
-  Player* p = Player::Current();
-  if (p == nullptr) throw std::logic_error(std::string("[Resources] ") + what + " - there is no engine player");
-  return *p;
-}
-
 std::string LastPart(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -29,7 +23,7 @@ Template::Template(std::string path, Factory factory)
 Template::~Template() = default;
 
 Template* Resources::RegisterTemplate(const std::string& path, Template::Factory factory) {
-  Player& p = RequirePlayer("RegisterTemplate()");
+  Player& p = Player::RequireCurrent("Resources", "RegisterTemplate()");
   if (path.empty()) throw std::invalid_argument("[Resources] RegisterTemplate() - a template needs a path");
   if (!factory) throw std::invalid_argument("[Resources] RegisterTemplate() - template '" + path + "' has no factory");
   auto made = std::make_unique<Template>(path, std::move(factory));
@@ -48,7 +42,7 @@ Template* Resources::GetTemplate(const std::string& path) {
 }
 
 void Resources::RegisterAssetObject(const std::string& name, std::unique_ptr<ScriptableObject> asset) {
-  Player& p = RequirePlayer("RegisterAsset()");
+  Player& p = Player::RequireCurrent("Resources", "RegisterAsset()");
   if (!asset) throw std::invalid_argument("[Resources] RegisterAsset() - the asset for '" + name + "' is null");
   if (name.empty()) throw std::invalid_argument("[Resources] RegisterAsset() - an asset needs a name");
   const std::type_info& type = typeid(*asset);
@@ -88,7 +82,7 @@ std::vector<ScriptableObject*> Resources::AllAssets() {
 }
 
 std::shared_ptr<ResourceRequest> Resources::MakeRequest(std::function<ScriptableObject*()> find) {
-  Player& p = RequirePlayer("LoadAsync()");
+  Player& p = Player::RequireCurrent("Resources", "LoadAsync()");
   std::shared_ptr<ResourceRequest> request(new ResourceRequest());
   request->find_ = std::move(find);
   p.requests_.push_back({request, p.frameCount_});
@@ -116,7 +110,7 @@ GameObject* Instantiate(const std::string& path, Transform* parent) {
 }
 
 GameObject* Instantiate(const Template* original, Transform* parent) {
-  Player& p = RequirePlayer("Instantiate()");
+  Player& p = Player::RequireCurrent("Resources", "Instantiate()");
   return p.InstantiateTemplate(original, parent, nullptr, nullptr);
 }
 
@@ -129,7 +123,7 @@ GameObject* Instantiate(const std::string& path, const glm::vec3& position, cons
 
 GameObject* Instantiate(const Template* original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {
-  Player& p = RequirePlayer("Instantiate()");
+  Player& p = Player::RequireCurrent("Resources", "Instantiate()");
   return p.InstantiateTemplate(original, parent, &position, &rotation);
 }
 

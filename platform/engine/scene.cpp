@@ -9,16 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-Player& RequirePlayer(const char* what) {
-  Player* p = Player::Current();
-  if (p == nullptr) throw std::logic_error(std::string("[SceneManager] ") + what + " - there is no engine player");
-  return *p;
-}
-
-}  // namespace
-
 Scene::Scene(std::string name) : Object(std::move(name)) {}
 
 Scene::~Scene() = default;
@@ -59,7 +49,7 @@ void AsyncOperation::Complete() {
 }
 
 void SceneManager::RegisterScene(const std::string& name, Factory factory) {
-  Player& p = RequirePlayer("RegisterScene()");
+  Player& p = Player::RequireCurrent("SceneManager", "RegisterScene()");
   if (name.empty()) throw std::invalid_argument("[SceneManager] RegisterScene() - a scene needs a name");
   if (!factory) throw std::invalid_argument("[SceneManager] RegisterScene() - scene '" + name + "' has no factory");
   if (!p.sceneFactories_.emplace(name, std::move(factory)).second) {
@@ -73,15 +63,15 @@ bool SceneManager::IsSceneRegistered(const std::string& name) {
 }
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-  RequirePlayer("LoadScene()").QueueLoad(name, mode, true);
+  Player::RequireCurrent("SceneManager", "LoadScene()").QueueLoad(name, mode, true);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
-  return RequirePlayer("LoadSceneAsync()").QueueLoad(name, mode, false);
+  return Player::RequireCurrent("SceneManager", "LoadSceneAsync()").QueueLoad(name, mode, false);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
-  Player& p = RequirePlayer("UnloadSceneAsync()");
+  Player& p = Player::RequireCurrent("SceneManager", "UnloadSceneAsync()");
   for (const auto& s : p.scenes_) {
     if (s->name() == name && s->loaded_ && !s->unloading_) return p.QueueUnload(s.get());
   }
@@ -90,7 +80,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
-  return RequirePlayer("UnloadSceneAsync()").QueueUnload(scene);
+  return Player::RequireCurrent("SceneManager", "UnloadSceneAsync()").QueueUnload(scene);
 }
 
 Scene* SceneManager::GetActiveScene() {
@@ -128,7 +118,7 @@ Scene* SceneManager::GetSceneAt(int index) {
 }
 
 void SceneManager::MoveGameObjectToScene(GameObject* object, Scene* scene) {
-  Player& p = RequirePlayer("MoveGameObjectToScene()");
+  Player& p = Player::RequireCurrent("SceneManager", "MoveGameObjectToScene()");
   if (object == nullptr || !object->IsAlive()) {
     throw std::invalid_argument("[SceneManager] MoveGameObjectToScene() - the object is null");
   }

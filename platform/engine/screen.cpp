@@ -1,4 +1,5 @@
 #include "platform/engine/screen.h"
+#include "platform/engine/rect.h"
 
 namespace engine {
 

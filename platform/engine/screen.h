@@ -2,16 +2,11 @@
 // The device screen: size, orientation and the safe area (the part not covered by notches and
 // rounded corners). Headless, so these are settings a test or the program chooses.
 
-#include <glm/vec2.hpp>
+#include "platform/engine/rect.h"
 
 namespace engine {
 
 enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
-
-struct Rect {
-  float x = 0, y = 0, width = 0, height = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 // Values of Screen::sleepTimeout besides a number of seconds.
 struct SleepTimeout {

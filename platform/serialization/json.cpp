@@ -21,7 +21,11 @@ void JsonError::PrependKey(std::string_view key) {
 }
 
 void JsonError::PrependIndex(std::size_t index) {
-  std::string p = "[" + std::to_string(index) + "]";
+  // Appended piece by piece: g++ 12 at -O2 wrongly warns of overlapping copies (-Wrestrict) in
+  // `"[" + std::to_string(index)`, which inserts at the front of the temporary.
+  std::string p = "[";
+  p += std::to_string(index);
+  p += ']';
   if (!path_.empty() && path_.front() != '[') p.push_back('.');
   path_ = p + path_;
   Rebuild();

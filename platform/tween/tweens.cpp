@@ -63,65 +63,66 @@ void Require(const F& f, const char* operation, const char* what) {
   if (!f) throw std::invalid_argument(std::string("[Tweens] ") + operation + "() - " + what + " is null");
 }
 
-// Plain values: float and glm vectors.
+// How a from-to tween moves one kind of value. The tween runs between two points (Point): the
+// value the getter and setter pass (Value) itself, or another form of it. A way reads and writes
+// points, puts a relative end on top of a start, blends two points, and places the span that an
+// incremental loop k runs (the first span carried on k times).
+template <class Point>
+struct Span {
+  Point start, end;
+};
+
+// Floats and glm vectors (positions, scales, colours, alphas, fills): straight lines.
 template <class T>
-class ValueCore final : public TweenCore {
- public:
-  ValueCore(std::function<T()> getter, std::function<void(T)> setter, T endValue)
-      : getter_(std::move(getter)), setter_(std::move(setter)), endArg_(endValue) {}
-
-  void DoFrom() override {
-    if (!active || started || captured) return;
-    if (!LinksAlive()) {
-      Drop();
-      return;
-    }
-    const T current = getter_();
-    start_ = relative ? current + endArg_ : endArg_;
-    end_ = current;
-    captured = true;
-    if (active && LinksAlive()) setter_(start_);
+struct LinearWay {
+  using Value = T;
+  using Point = T;
+  static Point Read(const Value& value) { return value; }
+  static Value Write(const Point& point) { return point; }
+  static Point On(const Point& base, const Point& by) { return base + by; }
+  static Point Blend(const Point& a, const Point& b, float t) { return LerpExact(a, b, t); }
+  static Span<Point> Loop(const Point& start, const Point& end, int k) {
+    const Point shift = (end - start) * static_cast<float>(k);
+    return {start + shift, end + shift};
   }
-
-  void Release() override {
-    TweenCore::Release();
-    getter_ = nullptr;
-    setter_ = nullptr;
-  }
-
- protected:
-  void Capture() override {
-    start_ = getter_();
-    end_ = relative ? start_ + endArg_ : endArg_;
-  }
-
-  void Render(int, float, bool, int toK, float toP, bool toComp, bool) override {
-    if (!LinksAlive()) {
-      Drop();
-      return;
-    }
-    const float e = ProgressAt(toK, toP, toComp);
-    const int inc = IncrementOf(toK);
-    if (inc == 0) {
-      setter_(LerpExact(start_, end_, e));
-      return;
-    }
-    const T shift = (end_ - start_) * static_cast<float>(inc);
-    setter_(LerpExact(start_ + shift, end_ + shift, e));
-  }
-
- private:
-  std::function<T()> getter_;
-  std::function<void(T)> setter_;
-  T endArg_;
-  T start_{};
-  T end_{};
 };
 
 // Rotation the short way, by quaternion.
-class RotationCore final : public TweenCore {
+struct ShortRotationWay {
+  using Value = glm::quat;
+  using Point = glm::quat;
+  static Point Read(const Value& value) { return value; }
+  static Value Write(const Point& point) { return point; }
+  static Point On(const Point& base, const Point& by) { return base * by; }
+  static Point Blend(const Point& a, const Point& b, float t) { return SlerpUnclamped(a, b, t); }
+  static Span<Point> Loop(const Point& start, const Point& end, int k) {
+    const glm::quat shift = Repeat(start, end, k);
+    return {shift * start, shift * end};
+  }
+};
+
+// Rotation by moving the Euler angles themselves, so whole turns count.
+struct EulerRotationWay {
+  using Value = glm::quat;
+  using Point = glm::vec3;
+  static Point Read(const Value& value) { return TweenEuler::FromQuaternion(value); }
+  static Value Write(const Point& point) { return TweenEuler::ToQuaternion(point); }
+  static Point On(const Point& base, const Point& by) { return base + by; }
+  static Point Blend(const Point& a, const Point& b, float t) { return LerpExact(a, b, t); }
+  static Span<Point> Loop(const Point& start, const Point& end, int k) {
+    return LinearWay<glm::vec3>::Loop(start, end, k);
+  }
+};
+
+// A tween from the value at its start to an end (or, by From, from a given value to the current
+// one), moved the way `Way` says.
+template <class Way>
+class ValueCore final : public TweenCore {
  public:
-  RotationCore(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter, glm::quat endValue)
+  using Value = typename Way::Value;
+  using Point = typename Way::Point;
+
+  ValueCore(std::function<Value()> getter, std::function<void(Value)> setter, Point endValue)
       : getter_(std::move(getter)), setter_(std::move(setter)), endArg_(endValue) {}
 
   void DoFrom() override {
@@ -130,11 +131,11 @@ class RotationCore final : public TweenCore {
       Drop();
       return;
     }
-    const glm::quat current = getter_();
-    start_ = relative ? current * endArg_ : endArg_;
+    const Point current = Way::Read(getter_());
+    start_ = relative ? Way::On(current, endArg_) : endArg_;
     end_ = current;
     captured = true;
-    if (active && LinksAlive()) setter_(start_);
+    if (active && LinksAlive()) setter_(Way::Write(start_));
   }
 
   void Release() override {
@@ -145,8 +146,8 @@ class RotationCore final : public TweenCore {
 
  protected:
   void Capture() override {
-    start_ = getter_();
-    end_ = relative ? start_ * endArg_ : endArg_;
+    start_ = Way::Read(getter_());
+    end_ = relative ? Way::On(start_, endArg_) : endArg_;
   }
 
   void Render(int, float, bool, int toK, float toP, bool toComp, bool) override {
@@ -157,70 +158,23 @@ class RotationCore final : public TweenCore {
     const float e = ProgressAt(toK, toP, toComp);
     const int inc = IncrementOf(toK);
     if (inc == 0) {
-      setter_(SlerpUnclamped(start_, end_, e));
+      setter_(Way::Write(Way::Blend(start_, end_, e)));
       return;
     }
-    const glm::quat shift = Repeat(start_, end_, inc);
-    setter_(SlerpUnclamped(shift * start_, shift * end_, e));
+    const Span<Point> span = Way::Loop(start_, end_, inc);
+    setter_(Way::Write(Way::Blend(span.start, span.end, e)));
   }
 
  private:
-  std::function<glm::quat()> getter_;
-  std::function<void(glm::quat)> setter_;
-  glm::quat endArg_;
-  glm::quat start_{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::quat end_{1.0f, 0.0f, 0.0f, 0.0f};
+  std::function<Value()> getter_;
+  std::function<void(Value)> setter_;
+  Point endArg_;
+  Point start_{};
+  Point end_{};
 };
 
-// Rotation by moving the Euler angles themselves, so whole turns count.
-class EulerRotationCore final : public TweenCore {
- public:
-  EulerRotationCore(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter, glm::vec3 endDegrees)
-      : getter_(std::move(getter)), setter_(std::move(setter)), endArg_(endDegrees) {}
-
-  void DoFrom() override {
-    if (!active || started || captured) return;
-    if (!LinksAlive()) {
-      Drop();
-      return;
-    }
-    const glm::vec3 current = TweenEuler::FromQuaternion(getter_());
-    start_ = relative ? current + endArg_ : endArg_;
-    end_ = current;
-    captured = true;
-    if (active && LinksAlive()) setter_(TweenEuler::ToQuaternion(start_));
-  }
-
-  void Release() override {
-    TweenCore::Release();
-    getter_ = nullptr;
-    setter_ = nullptr;
-  }
-
- protected:
-  void Capture() override {
-    start_ = TweenEuler::FromQuaternion(getter_());
-    end_ = relative ? start_ + endArg_ : endArg_;
-  }
-
-  void Render(int, float, bool, int toK, float toP, bool toComp, bool) override {
-    if (!LinksAlive()) {
-      Drop();
-      return;
-    }
-    const float e = ProgressAt(toK, toP, toComp);
-    const glm::vec3 shift = (end_ - start_) * static_cast<float>(IncrementOf(toK));
-    setter_(TweenEuler::ToQuaternion(LerpExact(start_ + shift, end_ + shift, e)));
-  }
-
- private:
-  std::function<glm::quat()> getter_;
-  std::function<void(glm::quat)> setter_;
-  glm::vec3 endArg_;
-  glm::vec3 start_{0.0f};
-  glm::vec3 end_{0.0f};
-};
-
+// A shake about the start value rather than a way from one value to another: no end value, no
+// From, no relative or incremental form, so it is not a ValueCore.
 class PunchCore final : public TweenCore {
  public:
   PunchCore(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 punch, int vibrato,
@@ -265,12 +219,18 @@ Tween Launch(std::shared_ptr<Core> core, float duration) {
   return Tween(std::move(core));
 }
 
+template <class Way>
+Tween MakeTween(std::function<typename Way::Value()> getter, std::function<void(typename Way::Value)> setter,
+                typename Way::Point end, float duration, const char* operation) {
+  Require(getter, operation, "getter");
+  Require(setter, operation, "setter");
+  return Launch(std::make_shared<ValueCore<Way>>(std::move(getter), std::move(setter), end), duration);
+}
+
 template <class T>
 Tween MakeValue(std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
                 const char* operation) {
-  Require(getter, operation, "getter");
-  Require(setter, operation, "setter");
-  return Launch(std::make_shared<ValueCore<T>>(std::move(getter), std::move(setter), end), duration);
+  return MakeTween<LinearWay<T>>(std::move(getter), std::move(setter), end, duration, operation);
 }
 
 }  // namespace
@@ -322,22 +282,17 @@ Tween Tweens::Fill(Getter<float> getter, Setter<float> setter, float endValue, f
 
 Tween Tweens::Rotate(Getter<glm::quat> getter, Setter<glm::quat> setter, glm::vec3 endEulerDegrees, float duration,
                      RotateMode mode) {
-  detail::Require(getter, "Rotate", "getter");
-  detail::Require(setter, "Rotate", "setter");
   if (mode == RotateMode::FastBeyond360) {
-    return detail::Launch(
-        std::make_shared<detail::EulerRotationCore>(std::move(getter), std::move(setter), endEulerDegrees), duration);
+    return detail::MakeTween<detail::EulerRotationWay>(std::move(getter), std::move(setter), endEulerDegrees, duration,
+                                                       "Rotate");
   }
-  return detail::Launch(std::make_shared<detail::RotationCore>(std::move(getter), std::move(setter),
-                                                               TweenEuler::ToQuaternion(endEulerDegrees)),
-                        duration);
+  return detail::MakeTween<detail::ShortRotationWay>(std::move(getter), std::move(setter),
+                                                     TweenEuler::ToQuaternion(endEulerDegrees), duration, "Rotate");
 }
 
 Tween Tweens::Rotate(Getter<glm::quat> getter, Setter<glm::quat> setter, glm::quat endValue, float duration) {
-  detail::Require(getter, "Rotate", "getter");
-  detail::Require(setter, "Rotate", "setter");
-  return detail::Launch(std::make_shared<detail::RotationCore>(std::move(getter), std::move(setter), endValue),
-                        duration);
+  return detail::MakeTween<detail::ShortRotationWay>(std::move(getter), std::move(setter), endValue, duration,
+                                                     "Rotate");
 }
 
 Tween Tweens::Punch(Getter<glm::vec3> getter, Setter<glm::vec3> setter, glm::vec3 punch, float duration, int vibrato,

@@ -33,6 +33,7 @@
 #include "interface/panels/slide_in.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
+#include "platform/engine/rect.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/ui/event_data.h"

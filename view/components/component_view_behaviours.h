@@ -12,7 +12,7 @@
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/particle_system.h"
 #include "platform/engine/rendering/renderer.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/rect_mask_2d.h"
 #include "view/tree/view_behaviour.h"

@@ -3,7 +3,7 @@
 #include "core/display_settings/display_settings.h"
 #include "core/game/agame.h"
 #include "platform/engine/rendering/animator.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/button.h"
 
 namespace zindle {

@@ -2,7 +2,7 @@
 
 #include "core/util/component_helpers.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/localization/localizer.h"
 
 namespace zindle {

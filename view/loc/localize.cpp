@@ -1,7 +1,7 @@
 #include "view/loc/localize.h"
 
 #include "platform/engine/game_object.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/localization/localizer.h"
 
 namespace zindle {

@@ -6,7 +6,7 @@
 #include "core/game/agame.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
-#include "platform/engine/ui/input.h"
+#include "platform/engine/input.h"
 #include "view/screens/base_screen_controller.h"
 #include "view/transitions/screen_transition.h"
 

@@ -3,9 +3,10 @@
 #include "core/game/agame.h"
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/application.h"
+#include "platform/engine/input.h"
 #include "platform/engine/player.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/ui/input.h"
+#include "platform/engine/time.h"
 #include "view/screens/screen_manager.h"
 #include "view/windows/window_manager.h"
 

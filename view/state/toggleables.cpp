@@ -4,7 +4,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/rendering/animator.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/image.h"
 
 namespace zindle {

@@ -1,4 +1,5 @@
 #include "view/transitions/camera_cutout.h"
+#include "platform/engine/rect.h"
 
 #include <algorithm>
 #include <cmath>

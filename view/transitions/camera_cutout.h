@@ -10,9 +10,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/engine/camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
+#include "platform/engine/rect.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/transform.h"
 

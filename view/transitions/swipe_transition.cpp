@@ -6,6 +6,8 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
+#include "platform/engine/rect.h"
+#include "platform/engine/time.h"
 #include "platform/engine/ui/graphic_raycaster.h"
 #include "view/screens/base_screen_controller.h"
 #include "view/screens/screen_detail.h"

@@ -1,10 +1,11 @@
 #include "view/translators/position_translators.h"
 
 #include "core/reload/domain_reload_handler.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/text.h"
+#include "platform/engine/rect.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/text.h"
 
 namespace zindle {
 

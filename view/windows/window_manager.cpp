@@ -5,7 +5,7 @@
 
 #include "core/util/component_helpers.h"
 #include "core/reload/domain_reload_handler.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"

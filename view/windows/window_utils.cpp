@@ -6,7 +6,7 @@
 #include "core/util/color_helper.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "view/windows/window_manager.h"

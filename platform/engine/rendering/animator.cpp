@@ -10,6 +10,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
+#include "platform/engine/time.h"
 
 namespace engine {
 
@@ -67,6 +68,21 @@ void Raise(const char* what, const std::string& owner, F&& invoke) {
   } catch (...) {
     Log::Error(std::string("[Animator] a handler of ") + what + " on '" + owner + "' failed");
   }
+}
+
+// How a message names a parameter or state: by name when known, else by hash. Appended piece by
+// piece: g++ 12 at -O2 wrongly warns of overlapping copies (-Wrestrict) in `"#" + std::to_string(h)`.
+std::string ParameterLabel(int hash, std::string_view name) {
+  std::string label;
+  if (name.empty()) {
+    label = "#";
+    label += std::to_string(hash);
+  } else {
+    label = "'";
+    label += name;
+    label += "'";
+  }
+  return label;
 }
 
 struct BusyScope {
@@ -604,7 +620,7 @@ int Animator::FindParameter(int hash) const {
 
 int Animator::Resolve(const char* call, int hash, std::string_view name,
                       std::initializer_list<AnimatorControllerParameterType> types) const {
-  const std::string label = name.empty() ? "#" + std::to_string(hash) : "'" + std::string(name) + "'";
+  const std::string label = ParameterLabel(hash, name);
   if (!controller_) {
     Log::Warning(std::string("[Animator] ") + call + " - '" + Name() + "' has no controller (parameter " + label + ")");
     return -1;
@@ -716,7 +732,7 @@ void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
 }
 
 void Animator::PlayHash(const char* call, int hash, std::string_view name, int layer, float normalizedTime) {
-  const std::string label = name.empty() ? "#" + std::to_string(hash) : "'" + std::string(name) + "'";
+  const std::string label = ParameterLabel(hash, name);
   if (!controller_) {
     Log::Warning(std::string("[Animator] ") + call + " - '" + Name() + "' has no controller (state " + label + ")");
     return;

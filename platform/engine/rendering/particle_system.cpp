@@ -5,6 +5,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
+#include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 
 namespace engine {

@@ -1,10 +1,11 @@
 #pragma once
-// Everything that stands in for drawing and animation: the animator and its controllers,
+// Everything that stands in for drawing and animation: cameras, the animator and its controllers,
 // particle systems, renderers, materials, shaders and meshes.
 
 #include "platform/engine/rendering/animation.h"
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/animator_controller.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/rendering/material.h"
 #include "platform/engine/rendering/mesh.h"
 #include "platform/engine/rendering/particle_system.h"

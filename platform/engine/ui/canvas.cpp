@@ -5,6 +5,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/rect.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/transform.h"
 

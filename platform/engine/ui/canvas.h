@@ -19,7 +19,7 @@
 // objects draw in hierarchy order: a parent before its children, earlier siblings first, so the
 // later ones are on top. A disabled canvas draws nothing, nested canvases below it included.
 
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ui/rect_transform.h"
 

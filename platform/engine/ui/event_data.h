@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/object.h"
-#include "platform/engine/ui/input.h"
+#include "platform/engine/input.h"
 
 namespace engine {
 

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
 #include "platform/engine/player.h"
+#include "platform/engine/rendering/camera.h"
+#include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/execute_events.h"
 #include "platform/engine/ui/graphic_raycaster.h"
-#include "platform/engine/ui/input.h"
 #include "platform/engine/ui/raycaster.h"
 
 namespace engine {

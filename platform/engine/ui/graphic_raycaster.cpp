@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/canvas.h"

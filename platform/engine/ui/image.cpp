@@ -1,4 +1,5 @@
 #include "platform/engine/ui/image.h"
+#include "platform/engine/rect.h"
 
 #include <algorithm>
 #include <cmath>

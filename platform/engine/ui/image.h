@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/engine/rect.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/ui/graphic.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/canvas.h"
 

@@ -25,8 +25,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine/camera.h"
 #include "platform/engine/component.h"
+#include "platform/engine/rect.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/screen.h"
 
 namespace engine {

@@ -1,10 +1,9 @@
 #pragma once
-// The interface in one include: rectangles, canvases, graphics, controls, input and the event
-// system.
+// The interface in one include: rectangles, canvases, graphics, text, controls, input and the event
+// system, with the camera that canvases and hit tests see the screen through.
 
-#include "platform/engine/camera.h"
-#include "platform/engine/text.h"
-#include "platform/engine/ui/rect_mask_2d.h"
+#include "platform/engine/input.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_group.h"
@@ -15,8 +14,9 @@
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/graphic_raycaster.h"
 #include "platform/engine/ui/image.h"
-#include "platform/engine/ui/input.h"
 #include "platform/engine/ui/raycaster.h"
+#include "platform/engine/ui/rect_mask_2d.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/selectable.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"

@@ -6,7 +6,7 @@
 
 #include "gameplay/ads/i_ads.h"
 #include "platform/engine/component.h"
-#include "platform/sdk/ads.h"
+#include "platform/sdk/ad_mediation_sdk.h"
 
 namespace zindle {
 

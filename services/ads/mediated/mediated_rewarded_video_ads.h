@@ -13,7 +13,7 @@
 
 #include "gameplay/ads/i_ads.h"
 #include "platform/engine/component.h"
-#include "platform/sdk/ads.h"
+#include "platform/sdk/ad_mediation_sdk.h"
 #include "platform/signals/signal.h"
 
 namespace zindle {

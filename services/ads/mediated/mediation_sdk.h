@@ -1,7 +1,7 @@
 #pragma once
 // The ad-mediation agent every mediated component talks to.
 
-#include "platform/sdk/ads.h"
+#include "platform/sdk/ad_mediation.h"
 
 namespace zindle {
 

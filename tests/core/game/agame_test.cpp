@@ -13,7 +13,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/transform.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "core/saving/json_data_storage_dirty.h"
 #include "platform/engine/component.h"
 #include "platform/engine/log.h"
+#include "platform/engine/time.h"
 #include "saving_test_support.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
+#include "platform/engine/time.h"
 #include "tests/core/sequencer/test_actions.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
+#include "platform/engine/rect.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/image.h"

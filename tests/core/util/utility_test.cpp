@@ -147,7 +147,7 @@ TEST_F(UtilityTest, SyncObjectPositionFollowsTheTargetLateInTheFrame) {
 
 #include "core/game/agame.h"
 #include "core/util/safe_area_controller.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/rect_transform.h"
 

@@ -15,11 +15,11 @@
 #include "core/saving/storage_settings.h"
 #include "economy/currency/currency_manager.h"
 #include "platform/engine/application.h"
-#include "platform/engine/device_id.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/player.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/system_info.h"
 #include "platform/serialization/serializer.h"
 #include "tests/core/saving/saving_test_support.h"
 

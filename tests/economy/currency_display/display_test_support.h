@@ -11,7 +11,7 @@
 #include "economy/currency_display/currency_controllers.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/random.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/localization/localizer.h"

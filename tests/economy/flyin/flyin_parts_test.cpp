@@ -5,7 +5,7 @@
 #include "economy/flyin/promise.h"
 #include "economy/flyin/wallet_chunks_wrapper.h"
 #include "economy/flyin/window_position_translator.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "tests/economy/flyin/flyin_test_support.h"
 #include "view/windows/window_manager.h"
 

@@ -15,11 +15,11 @@
 #include "economy/timers/timer_manager.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clock.h"
-#include "platform/engine/device_id.h"
 #include "platform/engine/device_time.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/player.h"
+#include "platform/engine/system_info.h"
 #include "tests/core/saving/saving_test_support.h"
 
 namespace timer_test {

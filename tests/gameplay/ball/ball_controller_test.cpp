@@ -32,6 +32,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/time.h"
 #include "platform/physics/physic_material.h"
 #include "platform/physics/physics.h"
 

@@ -13,7 +13,7 @@
 #include "gameplay/camera/relay_collisions.h"
 #include "gameplay/camera/skinned_mesh_fixer.h"
 #include "gameplay/camera/smooth_gradient.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
 #include "platform/engine/rendering/mesh.h"

@@ -40,6 +40,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/time.h"
 #include "tests/gameplay/root/root_test_support.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "core/versioning/game_version.h"
 #include "gameplay/root/i_level_flow_readiness.h"
 #include "platform/engine/log.h"
+#include "platform/engine/time.h"
 #include "root_test_support.h"
 
 namespace {

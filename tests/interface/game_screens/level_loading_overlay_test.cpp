@@ -10,6 +10,7 @@
 #include "interface/game_screens/level_loading_overlay.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
+#include "platform/engine/time.h"
 #include "platform/engine/ui/image.h"
 
 namespace zindle {

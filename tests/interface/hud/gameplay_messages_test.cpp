@@ -14,6 +14,7 @@
 #include "gameplay/events/event_goal_scored.h"
 #include "gameplay/events/event_missed_goal.h"
 #include "gameplay/terms/term_list.h"
+#include "platform/engine/time.h"
 #include "tests/interface/hud/hud_test_support.h"
 
 namespace {

@@ -21,9 +21,10 @@
 #include "platform/engine/random.h"
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/text.h"
+#include "platform/engine/time.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/text.h"
 #include "platform/localization/localizer.h"
 #include "view/loc/localize.h"
 

@@ -25,19 +25,19 @@
 #include "interface/widgets/progress_bar_controller.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/application.h"
-#include "platform/engine/device_id.h"
 #include "platform/engine/main_thread_queue.h"
-#include "platform/engine/text.h"
+#include "platform/engine/system_info.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/event_data.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
 #include "platform/localization/localizer.h"
 #include "platform/serialization/serializer.h"
 #include "platform/tween/tween.h"
+#include "view/loc/localize.h"
 #include "tests/core/saving/saving_test_support.h"
 #include "tests/interface/buttons/fake_ads.h"
 #include "tests/meta/game_windows/game_window_test_support.h"
-#include "view/loc/localize.h"
 
 namespace levelwindowtest {
 

@@ -2,7 +2,7 @@
 
 #include "core/game/agame.h"
 #include "interface/overlay/currency_change_particles.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/ui/canvas.h"
 #include "tests/interface/overlay/overlay_test_support.h"
 #include "view/windows/window_manager.h"

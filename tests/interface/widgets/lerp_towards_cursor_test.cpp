@@ -6,7 +6,7 @@
 
 #include "platform/engine/screen.h"
 #include "platform/engine/ui/canvas.h"
-#include "platform/engine/ui/input.h"
+#include "platform/engine/input.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "tests/interface/widgets/widget_test_support.h"
 

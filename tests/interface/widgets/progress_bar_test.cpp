@@ -7,7 +7,7 @@
 
 #include "interface/widgets/progress_bar_controller.h"
 #include "interface/widgets/progress_bar_value_display.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/image.h"
 #include "platform/tween/tween.h"
 #include "tests/interface/widgets/widget_test_support.h"

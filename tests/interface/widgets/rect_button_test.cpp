@@ -5,7 +5,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/graphic_raycaster.h"
-#include "platform/engine/ui/input.h"
+#include "platform/engine/input.h"
 #include "tests/interface/widgets/widget_test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
-#include "platform/engine/ui/input.h"
+#include "platform/engine/input.h"
 #include "tests/view/progress/view_scene_fixture.h"
 #include "view/tree/view_behaviour.h"
 

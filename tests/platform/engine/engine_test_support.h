@@ -1,5 +1,6 @@
 #pragma once
-// Shared by the engine's tests: a behaviour that writes every hook it gets into an event list.
+// Shared by the engine's tests and the tests of the folders under it: a behaviour that writes every
+// hook it gets into an event list, and a fresh screen and input.
 
 #include <functional>
 #include <string>
@@ -58,6 +59,19 @@ inline Events Without(const Events& events, const std::vector<std::string>& hook
   }
   return out;
 }
+
+// The screen and the input are class-level: they start fresh before the test's player exists and
+// again after it is gone.
+struct FreshDevice {
+  FreshDevice() {
+    engine::Screen::Reset();
+    engine::Input::Reset();
+  }
+  ~FreshDevice() {
+    engine::Input::Reset();
+    engine::Screen::Reset();
+  }
+};
 
 // Adds a recorder to a new object.
 inline Recorder* MakeRecorder(const std::string& label, Events* events, engine::Transform* parent = nullptr) {

@@ -8,6 +8,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/time.h"
 #include "tests/platform/engine/engine_test_support.h"
 
 namespace {

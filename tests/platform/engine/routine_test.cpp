@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/time.h"
 #include "tests/platform/engine/engine_test_support.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/time.h"
 #include "tests/platform/physics/physics_test_support.h"
 
 namespace physicstest {

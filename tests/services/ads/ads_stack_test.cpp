@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/game/agame.h"
-#include "platform/sdk/ads.h"
+#include "platform/sdk/ad_mediation.h"
 #include "tests/services/ads/ads_test_support.h"
 
 namespace ads_test {

@@ -14,7 +14,7 @@
 #include "platform/engine/preferences.h"
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/animator_controller.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/event_data.h"
 #include "view/display_controls/display_controls.h"

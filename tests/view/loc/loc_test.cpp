@@ -8,7 +8,7 @@
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/localization/localizer.h"
 #include "view/loc/loc_utils.h"
 #include "view/loc/localize.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine/resources.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/tween/tween.h"

@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/input.h"
+#include "platform/engine/time.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/event_data.h"
 #include "platform/engine/ui/graphic_raycaster.h"
-#include "platform/engine/ui/input.h"
-#include "tests/view/screens/screen_test_support.h"
 #include "view/screens/screen_root_behaviours.h"
 #include "view/screens/screen_utils.h"
+#include "tests/view/screens/screen_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/ui/input.h"
+#include "platform/engine/input.h"
 #include "tests/view/screens/screen_test_support.h"
 #include "view/transitions/screen_transition.h"
 

@@ -20,6 +20,8 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/time.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "view/screens/base_screen_controller.h"
 #include "view/screens/screen_detail.h"
 #include "view/screens/screen_manager.h"

@@ -11,7 +11,7 @@
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/animator_controller.h"
 #include "platform/engine/rendering/shader.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/image.h"
 #include "view/state/state_presets.h"
 #include "view/state/toggleables.h"

@@ -12,14 +12,16 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/engine/camera.h"
+#include "platform/engine/rect.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/screen.h"
+#include "platform/engine/time.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/graphic_raycaster.h"
-#include "tests/view/screens/screen_test_support.h"
 #include "view/transitions/camera_cutout.h"
 #include "view/transitions/swipe_transition.h"
 #include "view/transitions/transition_manager.h"
+#include "tests/view/screens/screen_test_support.h"
 
 namespace {
 

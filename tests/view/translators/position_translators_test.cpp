@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/variables/variables.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/text.h"
+#include "platform/engine/rendering/camera.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "tests/view/progress/view_scene_fixture.h"

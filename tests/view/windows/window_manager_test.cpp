@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "platform/engine/preferences.h"
-#include "tests/view/windows/window_test_support.h"
+#include "platform/engine/time.h"
 #include "view/tree/event_behaviour.h"
+#include "tests/view/windows/window_test_support.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic_raycaster.h"
-#include "platform/engine/ui/input.h"
+#include "platform/engine/input.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "view/windows/animation/window_animation.h"
 #include "view/windows/base_window_controller.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/util/color_helper.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "tests/view/windows/window_test_support.h"

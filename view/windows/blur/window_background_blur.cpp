@@ -4,7 +4,7 @@
 
 #include "core/util/extension_methods.h"
 #include "core/reload/domain_reload_handler.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rendering/shader.h"
 #include "platform/engine/screen.h"

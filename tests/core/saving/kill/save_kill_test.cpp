@@ -19,7 +19,7 @@
 #include "core/saving/json_data_storage.h"
 #include "core/saving/storage_settings.h"
 #include "platform/engine/application.h"
-#include "platform/engine/device_id.h"
+#include "platform/engine/system_info.h"
 
 namespace {
 

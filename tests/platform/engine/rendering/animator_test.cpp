@@ -8,6 +8,7 @@
 #include "core/variables/animator_parameter.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/rendering/rendering.h"
+#include "platform/engine/time.h"
 #include "tests/platform/engine/rendering/rendering_test_support.h"
 
 namespace {

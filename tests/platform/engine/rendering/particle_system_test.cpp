@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/rendering/rendering.h"
+#include "platform/engine/time.h"
 #include "tests/platform/engine/rendering/rendering_test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/rendering/material.h"
 #include "platform/engine/rendering/render_texture.h"
 #include "platform/engine/rendering/shader.h"

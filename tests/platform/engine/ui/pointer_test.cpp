@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/rect.h"
 #include "tests/platform/engine/ui/ui_test_support.h"
 
 namespace uitest {

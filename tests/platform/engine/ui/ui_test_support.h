@@ -9,6 +9,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/ui/ui.h"
+#include "tests/platform/engine/engine_test_support.h"
 
 namespace uitest {
 
@@ -83,21 +84,9 @@ class DragRecorder : public engine::Behaviour,
   }
 };
 
-// Resets what is class-level before the player exists and after it is gone.
-struct FreshState {
-  FreshState() {
-    Screen::Reset();
-    Input::Reset();
-  }
-  ~FreshState() {
-    Input::Reset();
-    Screen::Reset();
-  }
-};
-
 class UiTest : public ::testing::Test {
  protected:
-  FreshState fresh;
+  enginetest::FreshDevice fresh;
   engine::Player player;
 
   void Frame(int frames = 1) { player.RunFrames(frames); }

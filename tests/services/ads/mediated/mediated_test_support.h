@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
-#include "platform/sdk/ads.h"
+#include "platform/sdk/ad_mediation.h"
 #include "services/ads/mediated/mediated_adverts.h"
 #include "services/ads/mediated/mediated_banner_ads.h"
 #include "services/ads/mediated/mediated_interstitial_ads.h"

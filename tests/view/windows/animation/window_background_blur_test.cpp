@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/reload/domain_reload_handler.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 #include "platform/engine/rendering/material.h"
 #include "platform/engine/rendering/render_texture.h"
 #include "platform/engine/rendering/shader.h"

@@ -1,6 +1,7 @@
 #pragma once
-// A string that stays the same for this device across runs. Locked save files derive their key
-// from it, so it is treated as a secret: it is never logged or put into an error message.
+// What the system tells of the device: its identifier, a string that stays the same across runs.
+// Locked save files derive their key from it, so it is treated as a secret: it is never logged or
+// put into an error message.
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "platform/engine/ui/input.h"
+#include "platform/engine/input.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -25,7 +25,7 @@ struct TimedPointerInput {
   std::uint64_t frame;
 };
 
-struct State {
+struct InputState {
   const Player* owner = nullptr;
   std::uint64_t lastFrame = 0;
   // Keys held as of the frames already gone; the changes of the current and later frames apart.
@@ -35,8 +35,8 @@ struct State {
   glm::vec2 mouse{0.0f};
 };
 
-State& S() {
-  static State s;
+InputState& Inputs() {
+  static InputState s;
   return s;
 }
 
@@ -47,18 +47,18 @@ std::uint64_t Now() {
 
 // Input belongs to the player it was put in under; a new player (or a clock that went back) starts
 // from nothing.
-State& Checked() {
-  State& s = S();
+InputState& CheckedInputs() {
+  InputState& s = Inputs();
   const Player* current = Player::Current();
   const std::uint64_t now = Now();
-  if ((s.owner != nullptr && current != nullptr && current != s.owner) || now < s.lastFrame) s = State{};
+  if ((s.owner != nullptr && current != nullptr && current != s.owner) || now < s.lastFrame) s = InputState{};
   if (current != nullptr) s.owner = current;
   s.lastFrame = now;
   return s;
 }
 
 // Changes of frames already gone become the held state.
-void Fold(State& s, std::uint64_t now) {
+void FoldInputs(InputState& s, std::uint64_t now) {
   std::size_t kept = 0;
   for (const KeyChange& c : s.keyChanges) {
     if (c.frame < now) {
@@ -75,9 +75,9 @@ void Fold(State& s, std::uint64_t now) {
 }
 
 bool ChangedThisFrame(KeyCode key, bool down) {
-  State& s = Checked();
+  InputState& s = CheckedInputs();
   const std::uint64_t now = Now();
-  Fold(s, now);
+  FoldInputs(s, now);
   const int k = static_cast<int>(key);
   return std::any_of(s.keyChanges.begin(), s.keyChanges.end(),
                      [&](const KeyChange& c) { return c.key == k && c.down == down && c.frame == now; });
@@ -87,12 +87,12 @@ bool ChangedThisFrame(KeyCode key, bool down) {
 std::uint64_t NextFrame() { return Now() + 1; }
 
 void QueueKey(KeyCode key, bool down) {
-  State& s = Checked();
+  InputState& s = CheckedInputs();
   s.keyChanges.push_back(KeyChange{static_cast<int>(key), down, NextFrame()});
 }
 
 void QueuePointer(PointerInput input) {
-  State& s = Checked();
+  InputState& s = CheckedInputs();
   if (s.pointer.size() >= kMaxPendingPointerInput) {
     Log::Warning("[Input] pointer input is not being taken (no event system?); the oldest is dropped");
     s.mouse = s.pointer.front().input.position;
@@ -104,9 +104,9 @@ void QueuePointer(PointerInput input) {
 }  // namespace
 
 bool Input::GetKey(KeyCode key) {
-  State& s = Checked();
+  InputState& s = CheckedInputs();
   const std::uint64_t now = Now();
-  Fold(s, now);
+  FoldInputs(s, now);
   const int k = static_cast<int>(key);
   bool held = s.held.count(k) != 0;
   for (const KeyChange& c : s.keyChanges) {
@@ -134,7 +134,7 @@ void Input::PointerUp(glm::vec2 position, int pointerId) {
 }
 
 glm::vec2 Input::mousePosition() {
-  State& s = Checked();
+  InputState& s = CheckedInputs();
   const std::uint64_t now = Now();
   glm::vec2 at = s.mouse;
   for (const TimedPointerInput& p : s.pointer) {
@@ -144,7 +144,7 @@ glm::vec2 Input::mousePosition() {
 }
 
 std::vector<PointerInput> Input::TakeDuePointerInput() {
-  State& s = Checked();
+  InputState& s = CheckedInputs();
   const std::uint64_t now = Now();
   std::vector<PointerInput> due;
   std::size_t kept = 0;
@@ -160,8 +160,8 @@ std::vector<PointerInput> Input::TakeDuePointerInput() {
   return due;
 }
 
-int Input::PendingPointerInputCount() { return static_cast<int>(Checked().pointer.size()); }
+int Input::PendingPointerInputCount() { return static_cast<int>(CheckedInputs().pointer.size()); }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() { Inputs() = InputState{}; }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "platform/sdk/ads.h"
+#include "platform/sdk/ad_mediation.h"
 
 #include <algorithm>
 #include <cmath>

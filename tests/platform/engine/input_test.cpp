@@ -3,11 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/engine/ui/ui_test_support.h"
+#include <gtest/gtest.h>
 
-namespace uitest {
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/player.h"
+#include "platform/engine/time.h"
+#include "tests/platform/engine/engine_test_support.h"
+
 namespace {
 
+using engine::GameObject;
+using engine::Input;
 using engine::KeyCode;
 
 struct KeyFrame {
@@ -21,7 +28,13 @@ std::ostream& operator<<(std::ostream& os, const KeyFrame& k) {
 
 KeyFrame Read(KeyCode key) { return {Input::GetKeyDown(key), Input::GetKey(key), Input::GetKeyUp(key)}; }
 
-class InputTest : public UiTest {};
+class InputTest : public ::testing::Test {
+ protected:
+  enginetest::FreshDevice fresh;
+  engine::Player player;
+
+  void Frame(int frames = 1) { player.RunFrames(frames); }
+};
 
 TEST_F(InputTest, AKeyIsDownForOneFrameHeldUntilReleasedAndUpForOneFrame) {
   Input::PressKey(KeyCode::Escape);
@@ -103,4 +116,3 @@ TEST(InputAcrossPlayers, ANewPlayerDoesNotSeeTheKeysOfTheLastOne) {
 }
 
 }  // namespace
-}  // namespace uitest

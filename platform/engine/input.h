@@ -8,7 +8,7 @@
 // frame of the press until the frame of the release. A press and a release put in before the same
 // frame give GetKeyDown and GetKeyUp in that frame and no GetKey.
 //
-// Pointer input goes to the event system (event_system.h), which takes it in order, once per
+// Pointer input goes to the event system (ui/event_system.h), which takes it in order, once per
 // frame. Positions are screen pixels with the origin at the bottom-left.
 //
 // The state is class-level and main-thread only: Reset() starts it fresh (tests do so in their

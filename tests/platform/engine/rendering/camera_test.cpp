@@ -9,8 +9,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/rect.h"
+#include "platform/engine/rendering/camera.h"
+#include "tests/platform/engine/engine_test_support.h"
 
 namespace {
 
@@ -25,14 +27,9 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance) {
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-struct FreshScreen {
-  FreshScreen() { Screen::Reset(); }
-  ~FreshScreen() { Screen::Reset(); }
-};
-
 class CameraTest : public ::testing::Test {
  protected:
-  FreshScreen fresh;
+  enginetest::FreshDevice fresh;
   engine::Player player;
 
   Camera* MakeCamera(glm::vec3 position = glm::vec3(0.0f), glm::vec3 euler = glm::vec3(0.0f),

@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/component.h"
+#include "platform/engine/rect.h"
 #include "platform/engine/screen.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "platform/engine/device_id.h"
+#include "platform/engine/system_info.h"
 
 #include <algorithm>
 #include <cstdint>

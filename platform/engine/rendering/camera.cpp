@@ -1,4 +1,4 @@
-#include "platform/engine/camera.h"
+#include "platform/engine/rendering/camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +8,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/rect.h"
 #include "platform/engine/rendering/render_texture.h"
 #include "platform/engine/transform.h"
 
