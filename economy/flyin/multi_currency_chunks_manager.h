@@ -128,7 +128,6 @@ class MultiCurrencyChunksManager : public AViewBehaviour {
   void LandChunk(AnimationGroup& group, int size, double remainder);
   void Finish(AdditionRun& run);
   void FinishAll();
-  engine::Transform* ChunkParent() const;
 
   flyin::ChunkPools _pools;
   flyin::FlightBook _flights;
