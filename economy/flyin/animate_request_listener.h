@@ -7,6 +7,7 @@
 // Self derives from this and from a view behaviour; it owns the two handlers and subscribes on
 // show, unsubscribes on hide and destroy from its own hooks.
 
+#include "economy/currency/currency_change.h"
 #include "economy/currency/currency_definition.h"
 #include "economy/currency/currency_pocket.h"
 #include "economy/currency_display/linked_pocket.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/util/tween_extensions.h"
 #include "core/game/agame.h"
-#include "economy/currency/currency_manager.h"
+#include "core/util/tween_extensions.h"
+#include "economy/currency/i_currency_manager.h"
 #include "economy/flyin/currency_chunk.h"
 #include "platform/engine/random.h"
 #include "platform/engine/ui/image.h"

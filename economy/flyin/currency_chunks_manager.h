@@ -19,6 +19,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "economy/currency/currency_change.h"
 #include "economy/currency/currency_definition.h"
 #include "economy/currency/currency_pocket.h"
 #include "economy/currency/wallet.h"

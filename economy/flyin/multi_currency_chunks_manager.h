@@ -17,7 +17,7 @@
 
 #include "core/util/math_helper.h"
 #include "economy/currency/currency_definition.h"
-#include "economy/currency/currency_manager.h"
+#include "economy/currency/i_currency_manager.h"
 #include "economy/flyin/chunk_flights.h"
 #include "economy/flyin/promise.h"
 #include "platform/engine/ui/rect_transform.h"

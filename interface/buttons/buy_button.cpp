@@ -1,6 +1,6 @@
 #include "interface/buttons/buy_button.h"
 
-#include "economy/currency/currency_manager.h"
+#include "economy/currency/i_currency_manager.h"
 #include "gameplay/root/zindle_game.h"
 #include "interface/buttons/button_feedback.h"
 #include "interface/hud/hint_messages_manager.h"

@@ -16,7 +16,7 @@
 #include "content/play/saved_balance.h"
 #include "core/event_bus/event_aggregator.h"
 #include "core/variables/variables.h"
-#include "economy/currency/currency_manager.h"
+#include "economy/currency/i_currency_manager.h"
 #include "gameplay/events/gameplay_events.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/levels/level.h"

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/currency/currency_change.h"
 #include "economy/currency/currency_pocket.h"
 #include "platform/serialization/json.h"
 #include "tests/economy/currency/currency_test_support.h"

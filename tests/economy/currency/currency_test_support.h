@@ -14,6 +14,7 @@
 #include "core/reload/global_data.h"
 #include "core/saving/storage_settings.h"
 #include "economy/currency/currency_manager.h"
+#include "economy/currency/currency_so.h"
 #include "platform/engine/application.h"
 #include "platform/engine/device_id.h"
 #include "platform/engine/game_object.h"

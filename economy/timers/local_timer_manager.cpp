@@ -1,4 +1,4 @@
-#include "economy/timers/timer_manager.h"
+#include "economy/timers/local_timer_manager.h"
 
 #include <algorithm>
 #include <limits>
