@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -24,8 +23,6 @@
 #include "interface/level_windows/restart_level_window_controller.h"
 #include "interface/widgets/progress_bar_controller.h"
 #include "platform/audio/audio_mixer.h"
-#include "platform/engine/application.h"
-#include "platform/engine/device_id.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/text.h"
 #include "platform/engine/ui/button.h"
@@ -35,8 +32,9 @@
 #include "platform/serialization/serializer.h"
 #include "platform/tween/tween.h"
 #include "tests/core/saving/saving_test_support.h"
+#include "tests/support/data_directory.h"
 #include "tests/interface/buttons/fake_ads.h"
-#include "tests/meta/game_windows/game_window_test_support.h"
+#include "tests/support/game_window_test_support.h"
 #include "view/loc/localize.h"
 
 namespace levelwindowtest {
@@ -120,11 +118,7 @@ class LevelWindowTest : public gamewindowtest::GameWindowTest {
     engine::AudioMixer::ResetShared();
     engine::Localizer::ResetShared();
     engine::json::TypeRegistry::Reset();
-    engine::Application::SetPersistentDataPath("");
-    ::unsetenv(engine::SystemInfo::kDeviceIdVariable);
-    engine::SystemInfo::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    test_support::LeaveDataDirectory(dir_);
   }
 
   // ---- the windows ----
