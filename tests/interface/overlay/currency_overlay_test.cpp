@@ -230,17 +230,8 @@ TEST_F(CurrencyOverlayTest, AClickWithoutTheWindowServicesDoesNothing) {
   // shop on.
   for (const Case& c : {Case{"no window extensions", false}, Case{"no window manager", true}}) {
     SCOPED_TRACE(c.name);
-    zindle::WindowExtensions* extensions = nullptr;
-    if (c.withExtensions) {
-      engine::GameObject* services = engine::GameObject::Create("WindowExtensions");
-      services->SetActive(false);
-      extensions = services->AddComponent<zindle::WindowExtensions>();
-      extensions->RegInGlobalManager = true;
-      extensions->MoveUnderGlobalManager = false;
-      services->SetActive(true);
-      Frames(1);
-      ASSERT_EQ(zindle::AGame::Service<zindle::WindowExtensions>(), extensions);
-    }
+    zindle::WindowExtensions* extensions = c.withExtensions ? MakeExtensions(nullptr) : nullptr;
+    ASSERT_EQ(zindle::AGame::Service<zindle::WindowExtensions>(), extensions);
     MakeRow();
     row->SetWindowCurrencies(Coins());
     CountingItem* shown = RowItem(0);

@@ -90,6 +90,19 @@ class OverlayTest : public flyin_test::FlyinTest {
     return dyn;
   }
 
+  // The window-extensions service, registered and started, linked to the overlay when given one.
+  zindle::WindowExtensions* MakeExtensions(zindle::ACurrencyOverlay* linked) {
+    engine::GameObject* go = engine::GameObject::Create("WindowExtensions");
+    go->SetActive(false);
+    auto* extensions = go->AddComponent<zindle::WindowExtensions>();
+    extensions->RegInGlobalManager = true;
+    extensions->MoveUnderGlobalManager = false;
+    if (linked != nullptr) extensions->SetCurrencyOverlay(linked);
+    go->SetActive(true);
+    Frames(1);
+    return extensions;
+  }
+
   // The active item of the currency, none when there is none.
   Item* ItemOf(const zindle::ABaseCurrencyDefinition* currency) const {
     for (const auto& ref : dyn->ActiveItems) {
