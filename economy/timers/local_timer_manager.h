@@ -114,6 +114,8 @@ class LocalTimerManager : public AServiceManager<ITimerManager>, public ITimerMa
   TimerInfoSO* Own(const ITimerInfo* info) const;
   TimerRecord Active(const std::string& id) const;
   void Resort(const TimerRecord& record);
+  // Moves a running or paused timer's expiry and duration by the seconds (negative is earlier).
+  bool ShiftActiveTimer(const std::string& id, float seconds);
   // The expiry test on a running record; `pass` is the refresh pass (0 for a single test).
   bool Expire(const TimerRecord& record, std::uint64_t pass);
   void Normalize();
