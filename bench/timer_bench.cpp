@@ -11,7 +11,7 @@
 #include "core/game/agame.h"
 #include "core/reload/domain_reload_handler.h"
 #include "core/saving/storage_settings.h"
-#include "economy/timers/timer_manager.h"
+#include "economy/timers/local_timer_manager.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/game_object.h"

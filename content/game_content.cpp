@@ -33,7 +33,7 @@
 #include "gameplay/root/zindle_loader.h"
 #include "gameplay/save/save_data.h"
 #include "interface/game_screens/level_loading_overlay.h"
-#include "interface/game_screens/screen_controller_extended.h"
+#include "interface/game_screens/main_screen_controller.h"
 #include "interface/level_windows/queued_level_windows.h"
 #include "meta/game_windows/window_queue.h"
 #include "platform/engine/files.h"

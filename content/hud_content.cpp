@@ -12,6 +12,7 @@
 #include "content/ui_build.h"
 #include "core/variables/variables.h"
 #include "economy/currency/currency_definition.h"
+#include "economy/currency/currency_definitions.h"
 #include "economy/currency_display/currency_controllers.h"
 #include "economy/currency_display/currency_display.h"
 #include "economy/flyin/currency_chunk.h"

@@ -2,6 +2,7 @@
 
 #include "content/ui_build.h"
 #include "economy/currency/currency_definition.h"
+#include "economy/currency/currency_definitions.h"
 #include "economy/currency_display/currency_display.h"
 #include "interface/buttons/video_button_with_error_message.h"
 #include "interface/level_windows/after_level_window_controller.h"

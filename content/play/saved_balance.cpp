@@ -6,6 +6,8 @@
 #include "core/saving/storage_settings.h"
 #include "economy/currency/currency_manager.h"
 #include "economy/currency/currency_pocket_so.h"
+#include "economy/currency/currency_so.h"
+#include "economy/currency/i_currency_manager.h"
 
 namespace zindle::content {
 

@@ -10,6 +10,7 @@
 
 #include "platform/engine/resources.h"
 #include "platform/serialization/json.h"
+#include "platform/serialization/serializer.h"
 
 namespace zindle {
 

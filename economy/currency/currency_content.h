@@ -7,6 +7,7 @@
 #include <string>
 
 #include "economy/currency/currency_definition.h"
+#include "economy/currency/currency_definitions.h"
 
 namespace zindle {
 

@@ -1,12 +1,11 @@
 #include "economy/currency/currency_definition.h"
 
-#include "core/reload/global_data.h"
+#include <stdexcept>
+#include <string>
+
+#include "economy/currency/currency_amount.h"
 
 namespace zindle {
-
-namespace {
-const bool kTypeId = GlobalData::RegisterTypeId<CurrencyDefinitions>("CurrencyDefinitions");
-}
 
 const std::string& ABaseCurrencyDefinition::GetSprite(SpriteSize size) const {
   switch (size) {
@@ -18,19 +17,6 @@ const std::string& ABaseCurrencyDefinition::GetSprite(SpriteSize size) const {
   }
   throw std::out_of_range("[ABaseCurrencyDefinition] GetSprite() - size: " + std::to_string(static_cast<int>(size)) +
                           " is out of range");
-}
-
-ABaseCurrencyDefinition* CurrencyDefinitions::GetCurrencyDefinition(const std::string& uniqueID) const {
-  for (const auto& entry : _availableCurrencies) {
-    ABaseCurrencyDefinition* d = entry.Get();
-    if (d != nullptr && d->UniqueID == uniqueID) return d;
-  }
-  return nullptr;
-}
-
-CurrencyDefinitions* CurrencyDefinitions::Global() {
-  (void)kTypeId;
-  return GlobalData::Get<CurrencyDefinitions>();
 }
 
 void RegisterCurrencyJsonTypes() {

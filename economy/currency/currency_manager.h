@@ -8,39 +8,11 @@
 
 #include "core/game/a_service_manager.h"
 #include "core/saving/json_data_storage_dirty.h"
+#include "economy/currency/currency_so.h"
+#include "economy/currency/i_currency_manager.h"
 #include "economy/currency/wallet.h"
 
 namespace zindle {
-
-class CurrencySO : public AJsonSaveObjectDirty {
- public:
-  std::unique_ptr<BaseWalletData> GlobalWalletData;
-
-  void WriteDefaults() override {
-    if (!GlobalWalletData) GlobalWalletData = std::make_unique<BaseWalletData>();
-    GlobalWalletData->WriteDefaults();
-  }
-  template <class V>
-  void Describe(V& v) {
-    v("GlobalW", GlobalWalletData);
-  }
-};
-
-class ICurrencyManager {
- public:
-  virtual ~ICurrencyManager() = default;
-  // None while there is no wallet.
-  virtual Wallet::ChangeSignal* SignalOnCurrencyChange() = 0;
-  virtual ACurrencyPocket* GetCurrencyPocket(const ABaseCurrencyDefinition* currencyDefinition) = 0;
-  virtual CurrencyPocketDouble* GetDoubleCurrencyPocket(const std::string& ID) = 0;
-  virtual CurrencyPocketDouble* GetDoubleCurrencyPocket(const ABaseCurrencyDefinition* currencyDefinition) = 0;
-  virtual bool HasEnoughCurrency(const CurrencyAmountDouble& currencyAmount) = 0;
-  virtual CurrencyPocketChangeEntryDouble AddCurrencySilent(const CurrencyAmountDouble& currencyAmount, DirtyFlag flag) = 0;
-  virtual void AddToCurrencyDisplayValue(const CurrencyDefinitionInt* currency, int amount) = 0;
-  virtual void AddToCurrencyDisplayValue(const CurrencyDefinitionDouble* currency, double amount) = 0;
-  virtual void SpendCurrency(const CurrencyAmountDouble& currencyAmount, DirtyFlag flag) = 0;
-  virtual CurrencyPocketChangeEntryDouble SpendCurrencySilent(const CurrencyAmountDouble& currencyAmount, DirtyFlag flag) = 0;
-};
 
 // While the wallet does not exist yet (an asynchronous load under way, or a wallet that could not
 // be built), silent operations return invalid entries, tests are false and the rest do nothing.

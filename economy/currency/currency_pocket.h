@@ -10,29 +10,12 @@
 #include <variant>
 
 #include "core/saving/save_object.h"
+#include "economy/currency/currency_amount.h"
+#include "economy/currency/currency_change.h"
 #include "economy/currency/currency_definition.h"
 #include "platform/signals/signal.h"
 
 namespace zindle {
-
-template <class T>
-struct CurrencyChangeOf {
-  T PreviousValue{};
-  T CurrentValue{};
-  CurrencyChangeOf() = default;
-  CurrencyChangeOf(T previous, T current) : PreviousValue(previous), CurrentValue(current) {}
-  friend bool operator==(const CurrencyChangeOf&, const CurrencyChangeOf&) = default;
-};
-
-template <class T>
-struct CurrencyAnimatedChange {
-  CurrencyChangeOf<T> Change;
-  std::optional<glm::vec3> FromPosition;
-  float Delay = 0.0f;
-  CurrencyAnimatedChange() = default;
-  CurrencyAnimatedChange(CurrencyChangeOf<T> change, std::optional<glm::vec3> fromPosition, float delay)
-      : Change(change), FromPosition(fromPosition), Delay(delay) {}
-};
 
 class ACurrencyPocket {
  public:

@@ -18,6 +18,8 @@
 
 #include "core/saving/save_object.h"
 #include "core/variables/a_variable.h"
+#include "economy/currency/currency_amount.h"
+#include "economy/currency/currency_change.h"
 #include "economy/currency/currency_definition.h"
 #include "economy/currency/currency_pocket.h"
 #include "platform/signals/signal.h"

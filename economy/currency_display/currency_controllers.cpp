@@ -29,20 +29,22 @@ void ACurrencyController::LinkCurrencyPocket(ACurrencyPocket* pocket) {
   if (IsVisible()) UpdateValue();
 }
 
+namespace {
+struct DisplayValueSignal {
+  template <class Pocket>
+  auto& operator()(Pocket& pocket) const {
+    return pocket.SignalOnCurrencyDisplayValueChange();
+  }
+};
+}  // namespace
+
 void ACurrencyController::TryRegisterCallbacks() {
   if (!_currencyPocket || CurrencyDefinition() == nullptr || !IsVisible() || !_autoUpdate) return;
-  if (auto* pocket = _currencyPocket.Int()) {
-    auto& signal = pocket->SignalOnCurrencyDisplayValueChange();
-    if (!signal.IsConnected(this, kIntHandler)) signal.Connect(this, kIntHandler);
-  } else if (auto* pocketD = _currencyPocket.Double()) {
-    auto& signal = pocketD->SignalOnCurrencyDisplayValueChange();
-    if (!signal.IsConnected(this, kDoubleHandler)) signal.Connect(this, kDoubleHandler);
-  }
+  _currencyPocket.ConnectOnce(this, kIntHandler, kDoubleHandler, DisplayValueSignal{});
 }
 
 void ACurrencyController::UnregisterCallbacks() {
-  if (auto* pocket = _currencyPocket.Int()) pocket->SignalOnCurrencyDisplayValueChange().Disconnect(this, kIntHandler);
-  if (auto* pocket = _currencyPocket.Double()) pocket->SignalOnCurrencyDisplayValueChange().Disconnect(this, kDoubleHandler);
+  _currencyPocket.Disconnect(this, kIntHandler, kDoubleHandler, DisplayValueSignal{});
 }
 
 void ACurrencyController::UpdateValue() {

@@ -4,7 +4,6 @@
 // up with what changed while it was hidden. GlobalCurrencyController takes its pocket from the
 // currency service, CurrencyController from a given wallet.
 
-#include "economy/currency/currency_manager.h"
 #include "economy/currency/wallet.h"
 #include "economy/currency_display/currency_display.h"
 #include "economy/currency_display/linked_pocket.h"

@@ -9,6 +9,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "economy/currency/currency_amount.h"
 #include "economy/currency/currency_definition.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/image.h"

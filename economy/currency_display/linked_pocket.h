@@ -32,6 +32,32 @@ class LinkedPocket {
   }
   explicit operator bool() const { return Get() != nullptr; }
 
+  // Connects the owner's handler for the linked pocket's kind to the signal `signalOf` picks on
+  // that pocket, unless it is connected already (a signal calls a twice-connected slot twice).
+  template <class Owner, class IntSlot, class DoubleSlot, class SignalOf>
+  void ConnectOnce(Owner* owner, IntSlot intSlot, DoubleSlot doubleSlot, SignalOf signalOf) const {
+    if (auto* i = Int()) {
+      auto& signal = signalOf(*i);
+      if (!signal.IsConnected(owner, intSlot)) signal.Connect(owner, intSlot);
+    } else if (auto* d = Double()) {
+      auto& signal = signalOf(*d);
+      if (!signal.IsConnected(owner, doubleSlot)) signal.Connect(owner, doubleSlot);
+    }
+  }
+  template <class Owner, class IntSlot, class DoubleSlot, class SignalOf>
+  void Disconnect(Owner* owner, IntSlot intSlot, DoubleSlot doubleSlot, SignalOf signalOf) const {
+    if (auto* i = Int()) signalOf(*i).Disconnect(owner, intSlot);
+    if (auto* d = Double()) signalOf(*d).Disconnect(owner, doubleSlot);
+  }
+  // Adds to the pocket's display value, whichever its kind; nothing without one.
+  void AddDisplayValue(int whole, double remainder = 0.0) const {
+    if (auto* i = Int()) {
+      i->AddDisplayValue(whole);
+    } else if (auto* d = Double()) {
+      d->AddDisplayValue(static_cast<double>(whole) + remainder);
+    }
+  }
+
  private:
   std::weak_ptr<ACurrencyPocketT<int>> _int;
   std::weak_ptr<ACurrencyPocketT<double>> _double;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "economy/currency/currency_amount.h"
 #include "economy/currency/currency_definition.h"
 #include "platform/engine/component.h"
 #include "view/loc/localize.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "core/game/agame.h"
 #include "core/reload/domain_reload_handler.h"
@@ -40,12 +41,26 @@ int TruncateToInt(double value) {
   return static_cast<int>(t);
 }
 
+int ClampedDifference(int current, int previous) {
+  const std::int64_t d = static_cast<std::int64_t>(current) - previous;
+  return static_cast<int>(std::clamp<std::int64_t>(d, INT_MIN, INT_MAX));
+}
+
 int SingleChunkMinimum(int delta, int desiredChunkCount) {
   const int desired = std::max(desiredChunkCount, 1);
   const float q = std::ceil(static_cast<float>(delta) / static_cast<float>(desired));
   if (!(q >= 1.0f)) return 1;
   if (q >= 2147483520.0f) return INT_MAX;
   return static_cast<int>(q);
+}
+
+engine::Tween ScaleTo(engine::Transform* transform, float scale, float duration) {
+  engine::Ref<engine::Transform> ref(transform);
+  return engine::Tweens::To([ref] { return ref ? ref->localScale() : glm::vec3(1.0f); },
+                            [ref](glm::vec3 s) {
+                              if (engine::Transform* t = ref.Get()) t->SetLocalScale(s);
+                            },
+                            glm::vec3(scale), duration);
 }
 
 void SetAlpha(engine::Graphic* graphic, float alpha) {
@@ -112,6 +127,16 @@ void ChunkPools::Release() {
   }
   _addition.reset();
   _subtraction.reset();
+}
+
+engine::GameObject* ChunkPools::TakeChunk(const std::shared_ptr<PooledObjects>& pool, engine::Transform* parent) {
+  engine::GameObject* chunk = pool->TakeOut(parent, false);
+  if (chunk == nullptr) return nullptr;
+  if (chunk->GetComponent<engine::RectTransform>() == nullptr) {
+    RecycleOrDestroy(pool, chunk);
+    return nullptr;
+  }
+  return chunk;
 }
 
 void ChunkPools::RecycleOrDestroy(const std::shared_ptr<PooledObjects>& pool, engine::GameObject* chunk) {

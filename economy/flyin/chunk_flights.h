@@ -14,6 +14,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/tween/tween.h"
 
@@ -26,6 +27,8 @@ void ResetMadePoolServices();
 
 // Truncated toward zero and held within the int range (not a number gives 0).
 int TruncateToInt(double value);
+// current - previous, held within the int range.
+int ClampedDifference(int current, int previous);
 // ceil(delta / desired) in single precision, as the chunks of a single-currency request are sized;
 // a desired count below 1 counts as 1.
 int SingleChunkMinimum(int delta, int desiredChunkCount);
@@ -36,6 +39,16 @@ void SetAlpha(engine::Graphic* graphic, float alpha);
 engine::Tween FadeAlpha(engine::Graphic* graphic, float alpha, float duration);
 // A move of the world y on real time, linked to the transform.
 engine::Tween MoveY(engine::Transform* transform, float y, float duration);
+// A tween of the local scale to a uniform one, for a chunk's sequence (which sets its update and
+// link).
+engine::Tween ScaleTo(engine::Transform* transform, float scale, float duration);
+
+// Where a manager's chunks live: its ParentTransform, else its own transform.
+template <class Manager>
+engine::Transform* ChunkParent(const Manager& manager) {
+  if (engine::RectTransform* parent = manager.ParentTransform.Get()) return parent->GetTransform();
+  return manager.GetTransform();
+}
 
 class ChunkPools {
  public:
@@ -53,6 +66,22 @@ class ChunkPools {
   // The pools of the service by id, made (pre-filled under the parent) when missing. Without a
   // service, nothing. A pool whose template is missing stays none.
   void Prepare(const Setup& setup);
+  // The show step of both managers: ParentTransform defaults to the manager's own rect transform,
+  // then both pools are prepared under the chunks' parent from the manager's pool settings.
+  template <class Manager>
+  void PrepareFor(Manager& manager, int additionSize, int subtractionSize) {
+    if (!manager.ParentTransform) manager.ParentTransform = manager.template GetComponent<engine::RectTransform>();
+    Setup setup;
+    setup.additionID = manager.AdditionPoolUniqueID;
+    setup.additionPrefab = manager.AdditionChunkPrefab.Get();
+    setup.additionSize = additionSize;
+    setup.subtractionID = manager.SubtractionPoolUniqueID;
+    setup.subtractionPrefab = manager.SubtractionChunkPrefab.Get();
+    setup.subtractionSize = subtractionSize;
+    setup.parent = ChunkParent(manager);
+    setup.createServiceIfMissing = manager.CreateGlobalPoolIfMissing;
+    Prepare(setup);
+  }
   // Destroys both pools in the service (the subtraction one only when its id differs) and
   // forgets them.
   void Release();
@@ -66,6 +95,9 @@ class ChunkPools {
   static bool Usable(const PooledObjects* pool) {
     return pool != nullptr && (pool->Prefab() != nullptr || pool->CountInPool() > 0);
   }
+  // A chunk out of a usable pool, under the parent and inactive; none when the pool gives none or
+  // the chunk has no rect transform (that one goes back).
+  static engine::GameObject* TakeChunk(const std::shared_ptr<PooledObjects>& pool, engine::Transform* parent);
   // Back into its pool, or destroyed when the pool is gone.
   static void RecycleOrDestroy(const std::shared_ptr<PooledObjects>& pool, engine::GameObject* chunk);
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/util/tween_extensions.h"
 #include "core/game/agame.h"
-#include "economy/currency/currency_manager.h"
+#include "core/util/tween_extensions.h"
+#include "economy/currency/i_currency_manager.h"
 #include "economy/flyin/currency_chunk.h"
 #include "platform/engine/random.h"
 #include "platform/engine/ui/image.h"
@@ -15,23 +15,6 @@ namespace zindle {
 
 namespace {
 
-using IntAnimate = void (AWalletChunksManager::*)(ACurrencyPocketT<int>*, CurrencyAnimatedChange<int>);
-using DoubleAnimate = void (AWalletChunksManager::*)(ACurrencyPocketT<double>*, CurrencyAnimatedChange<double>);
-constexpr IntAnimate kIntAnimate = &AWalletChunksManager::OnCurrencyAnimateChange;
-constexpr DoubleAnimate kDoubleAnimate = &AWalletChunksManager::OnCurrencyAnimateChange;
-
-void CreditPocket(const LinkedPocket& pocket, int size, double remainder) {
-  if (auto* p = pocket.Int()) {
-    p->AddDisplayValue(size);
-  } else if (auto* d = pocket.Double()) {
-    d->AddDisplayValue(static_cast<double>(size) + remainder);
-  }
-}
-
-int Difference(int current, int previous) {
-  const std::int64_t d = static_cast<std::int64_t>(current) - previous;
-  return static_cast<int>(std::clamp<std::int64_t>(d, INT_MIN, INT_MAX));
-}
 
 }  // namespace
 
@@ -39,11 +22,6 @@ int Difference(int current, int previous) {
 
 int CurrencyChunksManager::PendingAdditionCount() const {
   return static_cast<int>(std::count_if(_runs.begin(), _runs.end(), [](const auto& r) { return !r->done; }));
-}
-
-engine::Transform* CurrencyChunksManager::ChunkParent() const {
-  if (engine::RectTransform* parent = ParentTransform.Get()) return parent->GetTransform();
-  return GetTransform();
 }
 
 void CurrencyChunksManager::OnCurrencyChanged(int newValue, int diff, std::optional<glm::vec3> position,
@@ -159,14 +137,9 @@ void CurrencyChunksManager::SpawnAdditionChunk(int size, double remainder, const
     return;
   }
   const float amplitude = engine::Random::Range(-MaxParabolaAmplitude, MaxParabolaAmplitude);
-  engine::Transform* parent = ChunkParent();
-  engine::GameObject* chunk = pool->TakeOut(parent, false);
+  engine::Transform* parent = flyin::ChunkParent(*this);
+  engine::GameObject* chunk = flyin::ChunkPools::TakeChunk(pool, parent);
   if (chunk == nullptr) {
-    credit(size, remainder);
-    return;
-  }
-  if (chunk->GetComponent<engine::RectTransform>() == nullptr) {
-    flyin::ChunkPools::RecycleOrDestroy(pool, chunk);
     credit(size, remainder);
     return;
   }
@@ -192,13 +165,7 @@ void CurrencyChunksManager::SpawnAdditionChunk(int size, double remainder, const
                                                 TweenDuration)
                       .SetEase(AdditionEase));
   if (AnimateScale) {
-    engine::Ref<engine::Transform> tr(t);
-    sequence.Insert(0.0f, engine::Tweens::To([tr] { return tr ? tr->localScale() : glm::vec3(1.0f); },
-                                             [tr](glm::vec3 s) {
-                                               if (engine::Transform* x = tr.Get()) x->SetLocalScale(s);
-                                             },
-                                             glm::vec3(ToScale), TweenDuration)
-                              .SetEase(AdditionEase));
+    sequence.Insert(0.0f, flyin::ScaleTo(t, ToScale, TweenDuration).SetEase(AdditionEase));
   }
   sequence.AppendCallback([weak, imageRef] {
     flyin::SetAlpha(imageRef.Get(), 0.0f);
@@ -218,12 +185,8 @@ void CurrencyChunksManager::SpawnSubtractionChunk(int size, const ABaseCurrencyD
   const std::shared_ptr<PooledObjects>& pool = _pools.SubtractionPool();
   engine::Transform* target = TweenTarget.Get();
   if (!flyin::ChunkPools::Usable(pool.get()) || target == nullptr) return;
-  engine::GameObject* chunk = pool->TakeOut(ChunkParent(), false);
+  engine::GameObject* chunk = flyin::ChunkPools::TakeChunk(pool, flyin::ChunkParent(*this));
   if (chunk == nullptr) return;
-  if (chunk->GetComponent<engine::RectTransform>() == nullptr) {
-    flyin::ChunkPools::RecycleOrDestroy(pool, chunk);
-    return;
-  }
   engine::Transform* t = chunk->GetTransform();
   t->SetPosition(target->position());
   engine::Image* icon = nullptr;
@@ -259,19 +222,7 @@ void CurrencyChunksManager::SpawnSubtractionChunk(int size, const ABaseCurrencyD
   flight->sequence = sequence;
 }
 
-void CurrencyChunksManager::PreparePools() {
-  if (!ParentTransform) ParentTransform = GetComponent<engine::RectTransform>();
-  flyin::ChunkPools::Setup setup;
-  setup.additionID = AdditionPoolUniqueID;
-  setup.additionPrefab = AdditionChunkPrefab.Get();
-  setup.additionSize = PoolSize;
-  setup.subtractionID = SubtractionPoolUniqueID;
-  setup.subtractionPrefab = SubtractionChunkPrefab.Get();
-  setup.subtractionSize = PoolSize;
-  setup.parent = ChunkParent();
-  setup.createServiceIfMissing = CreateGlobalPoolIfMissing;
-  _pools.Prepare(setup);
-}
+void CurrencyChunksManager::PreparePools() { _pools.PrepareFor(*this, PoolSize, PoolSize); }
 
 void CurrencyChunksManager::OnShow() {
   AViewBehaviour::OnShow();
@@ -295,43 +246,6 @@ void CurrencyChunksManager::Update() { _flights.LandLost(); }
 
 // ---- AWalletChunksManager ----
 
-void AWalletChunksManager::SetCurrencyDefinition(ABaseCurrencyDefinition* definition) {
-  UnregisterCallbacks();
-  _currencyDefinition = definition;
-  TryRegisterCallbacks();
-}
-
-void AWalletChunksManager::SetAutoUpdate(bool value) {
-  _autoUpdate = value;
-  if (value) {
-    TryRegisterCallbacks();
-  } else {
-    UnregisterCallbacks();
-  }
-}
-
-void AWalletChunksManager::LinkCurrencyPocket(ACurrencyPocket* pocket) {
-  UnregisterCallbacks();
-  _currencyPocket.Set(pocket);
-  TryRegisterCallbacks();
-}
-
-void AWalletChunksManager::TryRegisterCallbacks() {
-  if (!_currencyPocket || CurrencyDefinition() == nullptr || !IsVisible() || !_autoUpdate) return;
-  if (auto* pocket = _currencyPocket.Int()) {
-    auto& signal = pocket->SignalOnCurrencyAnimateChange();
-    if (!signal.IsConnected(this, kIntAnimate)) signal.Connect(this, kIntAnimate);
-  } else if (auto* pocketD = _currencyPocket.Double()) {
-    auto& signal = pocketD->SignalOnCurrencyAnimateChange();
-    if (!signal.IsConnected(this, kDoubleAnimate)) signal.Connect(this, kDoubleAnimate);
-  }
-}
-
-void AWalletChunksManager::UnregisterCallbacks() {
-  if (auto* pocket = _currencyPocket.Int()) pocket->SignalOnCurrencyAnimateChange().Disconnect(this, kIntAnimate);
-  if (auto* pocket = _currencyPocket.Double()) pocket->SignalOnCurrencyAnimateChange().Disconnect(this, kDoubleAnimate);
-}
-
 void AWalletChunksManager::OnCurrencyAnimateChange(ACurrencyPocketT<int>* pocket, CurrencyAnimatedChange<int> change) {
   (void)pocket;
   auto* definition = dynamic_cast<CurrencyDefinitionInt*>(CurrencyDefinition());
@@ -339,7 +253,7 @@ void AWalletChunksManager::OnCurrencyAnimateChange(ACurrencyPocketT<int>* pocket
     throw InvalidCastError("[AWalletChunksManager] OnCurrencyAnimateChange() - the definition of an int pocket is not a CurrencyDefinitionInt");
   }
   const auto& c = change.Change;
-  OnCurrencyChanged(c.CurrentValue, Difference(c.CurrentValue, c.PreviousValue), change.FromPosition, definition);
+  OnCurrencyChanged(c.CurrentValue, flyin::ClampedDifference(c.CurrentValue, c.PreviousValue), change.FromPosition, definition);
 }
 
 void AWalletChunksManager::OnCurrencyAnimateChange(ACurrencyPocketT<double>* pocket,
@@ -353,16 +267,16 @@ void AWalletChunksManager::OnCurrencyAnimateChange(ACurrencyPocketT<double>* poc
   OnCurrencyChanged(c.CurrentValue, c.CurrentValue - c.PreviousValue, change.FromPosition, definition);
 }
 
-void AWalletChunksManager::UpdateCurrency(int chunkSize) { CreditPocket(_currencyPocket, chunkSize, 0.0); }
+void AWalletChunksManager::UpdateCurrency(int chunkSize) { _currencyPocket.AddDisplayValue(chunkSize); }
 
 void AWalletChunksManager::UpdateCurrency(int chunkSize, double remainder) {
-  CreditPocket(_currencyPocket, chunkSize, remainder);
+  _currencyPocket.AddDisplayValue(chunkSize, remainder);
 }
 
 CurrencyChunksManager::Credit AWalletChunksManager::CreditForRequest() {
   // The pocket the request came from, even if this manager is unlinked before the chunks land.
   LinkedPocket pocket = _currencyPocket;
-  return [pocket](int size, double remainder) { CreditPocket(pocket, size, remainder); };
+  return [pocket](int size, double remainder) { pocket.AddDisplayValue(size, remainder); };
 }
 
 void AWalletChunksManager::OnShow() {

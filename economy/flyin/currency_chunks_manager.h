@@ -19,10 +19,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "economy/currency/currency_change.h"
 #include "economy/currency/currency_definition.h"
 #include "economy/currency/currency_pocket.h"
 #include "economy/currency/wallet.h"
 #include "economy/currency_display/linked_pocket.h"
+#include "economy/flyin/animate_request_listener.h"
 #include "economy/flyin/chunk_flights.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/tween/ease.h"
@@ -109,7 +111,6 @@ class CurrencyChunksManager : public AViewBehaviour {
   // The rest of a run that will not spawn any more chunks, credited at once.
   static void Finish(AdditionRun& run);
   void FinishAll();
-  engine::Transform* ChunkParent() const;
 
   flyin::ChunkPools _pools;
   flyin::FlightBook _flights;
@@ -118,18 +119,8 @@ class CurrencyChunksManager : public AViewBehaviour {
 
 // Listens to one pocket's animate requests while visible, with auto-update on and both a pocket
 // and a definition set, and moves that pocket's display value as credit chunks land.
-class AWalletChunksManager : public CurrencyChunksManager {
+class AWalletChunksManager : public CurrencyChunksManager, public AnimateRequestListener<AWalletChunksManager> {
  public:
-  ABaseCurrencyDefinition* CurrencyDefinition() const { return _currencyDefinition.Get(); }
-  // Unsubscribes, stores, subscribes again when it may.
-  virtual void SetCurrencyDefinition(ABaseCurrencyDefinition* definition);
-  bool AutoUpdate() const { return _autoUpdate; }
-  void SetAutoUpdate(bool value);
-  ACurrencyPocket* CurrencyPocket() const { return _currencyPocket.Get(); }
-  void LinkCurrencyPocket(ACurrencyPocket* pocket);
-
-  virtual void TryRegisterCallbacks();
-  virtual void UnregisterCallbacks();
   // Throw InvalidCastError when the definition is not of the pocket's kind.
   virtual void OnCurrencyAnimateChange(ACurrencyPocketT<int>* pocket, CurrencyAnimatedChange<int> change);
   virtual void OnCurrencyAnimateChange(ACurrencyPocketT<double>* pocket, CurrencyAnimatedChange<double> change);
@@ -143,10 +134,6 @@ class AWalletChunksManager : public CurrencyChunksManager {
   void OnHide() override;
   void OnDestroy() override;
   Credit CreditForRequest() override;
-
-  engine::Ref<ABaseCurrencyDefinition> _currencyDefinition;
-  bool _autoUpdate = true;
-  LinkedPocket _currencyPocket;
 };
 
 // Takes its pocket from the currency service.

@@ -35,11 +35,6 @@ int MultiCurrencyChunksManager::PendingAdditionCount() const {
   return static_cast<int>(std::count_if(_runs.begin(), _runs.end(), [](const auto& r) { return !r->done; }));
 }
 
-engine::Transform* MultiCurrencyChunksManager::ChunkParent() const {
-  if (engine::RectTransform* parent = ParentTransform.Get()) return parent->GetTransform();
-  return GetTransform();
-}
-
 // ---- requests ----
 
 MultiCurrencyChunksManager::DefinitionPromise MultiCurrencyChunksManager::AnimateCurrency(
@@ -167,14 +162,9 @@ void MultiCurrencyChunksManager::SpawnAdditionChunk(int size, double remainder, 
     return;
   }
   const float amplitude = engine::Random::Range(-MaxParabolaAmplitude, MaxParabolaAmplitude);
-  engine::Transform* parent = ChunkParent();
-  engine::GameObject* chunk = pool->TakeOut(parent, false);
+  engine::Transform* parent = flyin::ChunkParent(*this);
+  engine::GameObject* chunk = flyin::ChunkPools::TakeChunk(pool, parent);
   if (chunk == nullptr) {
-    LandChunk(*group, size, remainder);
-    return;
-  }
-  if (chunk->GetComponent<engine::RectTransform>() == nullptr) {
-    flyin::ChunkPools::RecycleOrDestroy(pool, chunk);
     LandChunk(*group, size, remainder);
     return;
   }
@@ -214,12 +204,7 @@ void MultiCurrencyChunksManager::SpawnAdditionChunk(int size, double remainder, 
                       .SetEase(AdditionEase));
   engine::Ref<engine::Transform> tr(t);
   if (AnimateScale) {
-    sequence.Insert(0.0f, engine::Tweens::To([tr] { return tr ? tr->localScale() : glm::vec3(1.0f); },
-                                             [tr](glm::vec3 s) {
-                                               if (engine::Transform* x = tr.Get()) x->SetLocalScale(s);
-                                             },
-                                             glm::vec3(ToScale), TweenDuration)
-                              .SetEase(AdditionEase));
+    sequence.Insert(0.0f, flyin::ScaleTo(t, ToScale, TweenDuration).SetEase(AdditionEase));
   }
   if (AnimateRotation) {
     sequence.Insert(0.0f, engine::Tweens::Rotate([tr] { return tr ? tr->localRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f); },
@@ -247,13 +232,8 @@ void MultiCurrencyChunksManager::SpawnSubtractionChunk(int diff, engine::Transfo
     promise.Resolve(definition);
     return;
   }
-  engine::GameObject* chunk = pool->TakeOut(ChunkParent(), false);
+  engine::GameObject* chunk = flyin::ChunkPools::TakeChunk(pool, flyin::ChunkParent(*this));
   if (chunk == nullptr) {
-    promise.Resolve(definition);
-    return;
-  }
-  if (chunk->GetComponent<engine::RectTransform>() == nullptr) {
-    flyin::ChunkPools::RecycleOrDestroy(pool, chunk);
     promise.Resolve(definition);
     return;
   }
@@ -303,17 +283,7 @@ void MultiCurrencyChunksManager::SpawnSubtractionChunk(int diff, engine::Transfo
 
 void MultiCurrencyChunksManager::OnShow() {
   AViewBehaviour::OnShow();
-  if (!ParentTransform) ParentTransform = GetComponent<engine::RectTransform>();
-  flyin::ChunkPools::Setup setup;
-  setup.additionID = AdditionPoolUniqueID;
-  setup.additionPrefab = AdditionChunkPrefab.Get();
-  setup.additionSize = AdditionPoolSize;
-  setup.subtractionID = SubtractionPoolUniqueID;
-  setup.subtractionPrefab = SubtractionChunkPrefab.Get();
-  setup.subtractionSize = SubtractionPoolSize;
-  setup.parent = ChunkParent();
-  setup.createServiceIfMissing = CreateGlobalPoolIfMissing;
-  _pools.Prepare(setup);
+  _pools.PrepareFor(*this, AdditionPoolSize, SubtractionPoolSize);
 }
 
 void MultiCurrencyChunksManager::OnDisable() {

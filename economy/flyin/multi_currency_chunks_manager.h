@@ -17,7 +17,7 @@
 
 #include "core/util/math_helper.h"
 #include "economy/currency/currency_definition.h"
-#include "economy/currency/currency_manager.h"
+#include "economy/currency/i_currency_manager.h"
 #include "economy/flyin/chunk_flights.h"
 #include "economy/flyin/promise.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -128,7 +128,6 @@ class MultiCurrencyChunksManager : public AViewBehaviour {
   void LandChunk(AnimationGroup& group, int size, double remainder);
   void Finish(AdditionRun& run);
   void FinishAll();
-  engine::Transform* ChunkParent() const;
 
   flyin::ChunkPools _pools;
   flyin::FlightBook _flights;

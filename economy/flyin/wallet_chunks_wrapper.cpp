@@ -1,63 +1,10 @@
 #include "economy/flyin/wallet_chunks_wrapper.h"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "economy/flyin/chunk_flights.h"
 
 namespace zindle {
 
-namespace {
-using WrapperIntAnimate = void (AWalletChunksWrapper::*)(ACurrencyPocketT<int>*, CurrencyAnimatedChange<int>);
-using WrapperDoubleAnimate = void (AWalletChunksWrapper::*)(ACurrencyPocketT<double>*, CurrencyAnimatedChange<double>);
-constexpr WrapperIntAnimate kWrapperIntAnimate = &AWalletChunksWrapper::OnCurrencyAnimateChange;
-constexpr WrapperDoubleAnimate kWrapperDoubleAnimate = &AWalletChunksWrapper::OnCurrencyAnimateChange;
-}  // namespace
-
-void AWalletChunksWrapper::SetCurrencyDefinition(ABaseCurrencyDefinition* definition) {
-  UnregisterCallbacks();
-  _currencyDefinition = definition;
-  TryRegisterCallbacks();
-}
-
-void AWalletChunksWrapper::SetAutoUpdate(bool value) {
-  _autoUpdate = value;
-  if (value) {
-    TryRegisterCallbacks();
-  } else {
-    UnregisterCallbacks();
-  }
-}
-
-void AWalletChunksWrapper::LinkCurrencyPocket(ACurrencyPocket* pocket) {
-  UnregisterCallbacks();
-  _currencyPocket.Set(pocket);
-  TryRegisterCallbacks();
-}
-
-void AWalletChunksWrapper::UpdateCurrency(int chunkSize) {
-  if (auto* pocket = _currencyPocket.Int()) {
-    pocket->AddDisplayValue(chunkSize);
-  } else if (auto* pocketD = _currencyPocket.Double()) {
-    pocketD->AddDisplayValue(static_cast<double>(chunkSize));
-  }
-}
-
-void AWalletChunksWrapper::TryRegisterCallbacks() {
-  if (!_currencyPocket || CurrencyDefinition() == nullptr || !IsVisible() || !_autoUpdate) return;
-  if (auto* pocket = _currencyPocket.Int()) {
-    auto& signal = pocket->SignalOnCurrencyAnimateChange();
-    if (!signal.IsConnected(this, kWrapperIntAnimate)) signal.Connect(this, kWrapperIntAnimate);
-  } else if (auto* pocketD = _currencyPocket.Double()) {
-    auto& signal = pocketD->SignalOnCurrencyAnimateChange();
-    if (!signal.IsConnected(this, kWrapperDoubleAnimate)) signal.Connect(this, kWrapperDoubleAnimate);
-  }
-}
-
-void AWalletChunksWrapper::UnregisterCallbacks() {
-  if (auto* pocket = _currencyPocket.Int()) pocket->SignalOnCurrencyAnimateChange().Disconnect(this, kWrapperIntAnimate);
-  if (auto* pocket = _currencyPocket.Double()) pocket->SignalOnCurrencyAnimateChange().Disconnect(this, kWrapperDoubleAnimate);
-}
+void AWalletChunksWrapper::UpdateCurrency(int chunkSize) { _currencyPocket.AddDisplayValue(chunkSize); }
 
 void AWalletChunksWrapper::OnCurrencyAnimateChange(ACurrencyPocketT<int>* pocket, CurrencyAnimatedChange<int> change) {
   (void)pocket;
@@ -66,9 +13,8 @@ void AWalletChunksWrapper::OnCurrencyAnimateChange(ACurrencyPocketT<int>* pocket
   if (definition == nullptr) {
     throw InvalidCastError("[AWalletChunksWrapper] OnCurrencyAnimateChange() - the definition of an int pocket is not a CurrencyDefinitionInt");
   }
-  const std::int64_t delta = static_cast<std::int64_t>(change.Change.CurrentValue) - change.Change.PreviousValue;
-  OnCurrencyChanged.Invoke(static_cast<int>(std::clamp<std::int64_t>(delta, INT32_MIN, INT32_MAX)), change.FromPosition,
-                           definition);
+  OnCurrencyChanged.Invoke(flyin::ClampedDifference(change.Change.CurrentValue, change.Change.PreviousValue),
+                           change.FromPosition, definition);
 }
 
 void AWalletChunksWrapper::OnCurrencyAnimateChange(ACurrencyPocketT<double>* pocket,

@@ -7,28 +7,20 @@
 #include <glm/vec3.hpp>
 
 #include "economy/currency/wallet.h"
-#include "economy/currency_display/linked_pocket.h"
+#include "economy/flyin/animate_request_listener.h"
 #include "platform/signals/event.h"
 #include "view/tree/view_behaviour.h"
 
 namespace zindle {
 
-class AWalletChunksWrapper : public AViewBehaviour {
+class AWalletChunksWrapper : public AViewBehaviour, public AnimateRequestListener<AWalletChunksWrapper> {
  public:
   // (delta, where the chunks start, the currency); a double change's delta is its whole units.
   engine::Event<int, std::optional<glm::vec3>, ABaseCurrencyDefinition*> OnCurrencyChanged;
 
-  virtual ABaseCurrencyDefinition* CurrencyDefinition() const { return _currencyDefinition.Get(); }
-  virtual void SetCurrencyDefinition(ABaseCurrencyDefinition* definition);
-  bool AutoUpdate() const { return _autoUpdate; }
-  void SetAutoUpdate(bool value);
-  ACurrencyPocket* CurrencyPocket() const { return _currencyPocket.Get(); }
-  void LinkCurrencyPocket(ACurrencyPocket* pocket);
   // Adds to the linked pocket's display value.
   void UpdateCurrency(int chunkSize);
 
-  virtual void TryRegisterCallbacks();
-  virtual void UnregisterCallbacks();
   // Throw InvalidCastError when someone listens and the definition is not of the pocket's kind.
   virtual void OnCurrencyAnimateChange(ACurrencyPocketT<int>* pocket, CurrencyAnimatedChange<int> change);
   virtual void OnCurrencyAnimateChange(ACurrencyPocketT<double>* pocket, CurrencyAnimatedChange<double> change);
@@ -37,10 +29,6 @@ class AWalletChunksWrapper : public AViewBehaviour {
   void OnShow() override;
   void OnHide() override;
   void OnDestroy() override;
-
-  engine::Ref<ABaseCurrencyDefinition> _currencyDefinition;
-  bool _autoUpdate = true;
-  LinkedPocket _currencyPocket;
 };
 
 // Takes its pocket from a given wallet (not owned; read when set).

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/util/date_time.h"
-#include "economy/timers/timer_manager.h"
+#include "economy/timers/local_timer_manager.h"
 #include "platform/engine/component.h"
 #include "platform/signals/signal.h"
 

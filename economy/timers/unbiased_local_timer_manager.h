@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "economy/timers/timer_manager.h"
+#include "economy/timers/local_timer_manager.h"
 #include "platform/engine/device_time.h"
 
 namespace zindle {

@@ -10,6 +10,21 @@
 
 namespace zindle::button_feedback {
 
+void AddClickOnce(engine::Button* button, const engine::Event<>::Handler& handler, bool& registered,
+                  engine::Ref<engine::Button>& source) {
+  if (registered || button == nullptr) return;
+  button->onClick().Add(handler);
+  source = button;
+  registered = true;
+}
+
+void RemoveClick(const engine::Event<>::Handler& handler, bool& registered, engine::Ref<engine::Button>& source) {
+  if (!registered) return;
+  if (engine::Button* button = source.Get()) button->onClick().Remove(handler);
+  source.Reset();
+  registered = false;
+}
+
 void Dim(engine::CanvasGroup* canvasGroup, engine::Button* button, bool ready) {
   const float alpha = ready ? 1.0f : kUnavailableAlpha;
   if (canvasGroup != nullptr) {

@@ -1,6 +1,6 @@
 #include "interface/buttons/buy_button.h"
 
-#include "economy/currency/currency_manager.h"
+#include "economy/currency/i_currency_manager.h"
 #include "gameplay/root/zindle_game.h"
 #include "interface/buttons/button_feedback.h"
 #include "interface/hud/hint_messages_manager.h"
@@ -42,11 +42,7 @@ void BuyButton::OnShow() {
     }
   }
   if (!_isClickListenerRegistered) {
-    if (engine::Button* button = Button()) {
-      button->onClick().Add({this, &BuyButton::OnClick});
-      _clickSource = button;
-      _isClickListenerRegistered = true;
-    }
+    button_feedback::AddClickOnce(Button(), {this, &BuyButton::OnClick}, _isClickListenerRegistered, _clickSource);
   }
   UpdateVisualState();
 }
@@ -57,11 +53,7 @@ void BuyButton::OnHide() {
       changes->Disconnect(this, &BuyButton::OnCurrencyChanged);
     }
   }
-  if (_isClickListenerRegistered) {
-    if (engine::Button* button = _clickSource.Get()) button->onClick().Remove({this, &BuyButton::OnClick});
-    _clickSource.Reset();
-    _isClickListenerRegistered = false;
-  }
+  button_feedback::RemoveClick({this, &BuyButton::OnClick}, _isClickListenerRegistered, _clickSource);
 }
 
 void BuyButton::OnInsufficientFunds() {

@@ -7,6 +7,7 @@
 // The spend is saved at the end of the frame of the purchase, so it is on disk no later than what
 // it paid for.
 
+#include "economy/currency/currency_amount.h"
 #include "economy/currency/currency_definition.h"
 #include "economy/currency/wallet.h"
 #include "economy/currency_display/currency_display.h"

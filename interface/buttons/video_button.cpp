@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "gameplay/root/zindle_game.h"
+#include "interface/buttons/button_feedback.h"
 #include "platform/engine/random.h"
 
 namespace zindle {
@@ -44,11 +45,7 @@ void VideoButton::OnShow() {
     _availabilitySource = ads;
   }
   if (!_isClickListenerRegistered) {
-    if (engine::Button* button = Button()) {
-      button->onClick().Add({this, &VideoButton::OnClick});
-      _clickSource = button;
-      _isClickListenerRegistered = true;
-    }
+    button_feedback::AddClickOnce(Button(), {this, &VideoButton::OnClick}, _isClickListenerRegistered, _clickSource);
   }
   UpdateVisualState();
 }
@@ -59,11 +56,7 @@ void VideoButton::OnHide() {
         this, &VideoButton::OnRewardedVideoAvailabilityChanged);
   }
   _availabilitySource.Reset();
-  if (_isClickListenerRegistered) {
-    if (engine::Button* button = _clickSource.Get()) button->onClick().Remove({this, &VideoButton::OnClick});
-    _clickSource.Reset();
-    _isClickListenerRegistered = false;
-  }
+  button_feedback::RemoveClick({this, &VideoButton::OnClick}, _isClickListenerRegistered, _clickSource);
 }
 
 void VideoButton::UpdateVisualState() {

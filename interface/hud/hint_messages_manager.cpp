@@ -15,31 +15,33 @@ namespace {
 const bool kResetRegistered =
     DomainReloadHandler::RegisterClearOnReload("HintMessagesManager::_pool", [] { HintMessagesManager::ResetClassState(); });
 
+// The scene manager's value, or the fallback while there is none.
+template <class T>
+T FromInstance(T HintMessagesManager::*field, T fallback) {
+  const HintMessagesManager* instance = HintMessagesManager::Instance();
+  return instance != nullptr ? instance->*field : fallback;
+}
+
 }  // namespace
 
 std::string HintMessagesManager::TryAgainLaterTerm() {
-  const HintMessagesManager* instance = Instance();
-  return instance != nullptr ? instance->_tryAgainLaterTerm : std::string();
+  return FromInstance(&HintMessagesManager::_tryAgainLaterTerm, std::string());
 }
 
 std::string HintMessagesManager::UnavailableOfflineTerm() {
-  const HintMessagesManager* instance = Instance();
-  return instance != nullptr ? instance->_unavailableOfflineTerm : std::string();
+  return FromInstance(&HintMessagesManager::_unavailableOfflineTerm, std::string());
 }
 
 std::string HintMessagesManager::InsufficientFundsTerm() {
-  const HintMessagesManager* instance = Instance();
-  return instance != nullptr ? instance->_insufficientFundsTerm : std::string();
+  return FromInstance(&HintMessagesManager::_insufficientFundsTerm, std::string());
 }
 
 std::string HintMessagesManager::QuestNotFinishedTerm() {
-  const HintMessagesManager* instance = Instance();
-  return instance != nullptr ? instance->_questNotFinishedTerm : std::string();
+  return FromInstance(&HintMessagesManager::_questNotFinishedTerm, std::string());
 }
 
 glm::vec4 HintMessagesManager::ColorNegative() {
-  const HintMessagesManager* instance = Instance();
-  return instance != nullptr ? instance->_colorNegative : glm::vec4(1.0f);
+  return FromInstance(&HintMessagesManager::_colorNegative, glm::vec4(1.0f));
 }
 
 void HintMessagesManager::ResetClassState() { _pool.reset(); }

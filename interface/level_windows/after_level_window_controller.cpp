@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "economy/currency/currency_manager.h"
+#include "economy/currency/i_currency_manager.h"
 #include "economy/currency_display/currency_display.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/sound/sound_model.h"

@@ -2,6 +2,7 @@
 // What the after-level window is opened with and closes with. The level manager asks for the
 // window with an AfterLevelRequest; the interface turns it into this context.
 
+#include "economy/currency/currency_amount.h"
 #include "economy/currency/currency_definition.h"
 #include "gameplay/level_manager/level_windows.h"
 

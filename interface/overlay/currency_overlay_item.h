@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "economy/currency/currency_change.h"
 #include "economy/currency/currency_pocket.h"
 #include "economy/currency_display/currency_controllers.h"
 #include "platform/engine/object.h"

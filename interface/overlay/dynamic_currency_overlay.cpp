@@ -9,9 +9,9 @@
 
 #include <glm/vec4.hpp>
 
-#include "core/util/tween_extensions.h"
 #include "core/game/agame.h"
-#include "economy/currency/currency_manager.h"
+#include "core/util/tween_extensions.h"
+#include "economy/currency/i_currency_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/graphic.h"

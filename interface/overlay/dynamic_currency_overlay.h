@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "economy/currency/currency_change.h"
 #include "economy/currency/currency_definition.h"
 #include "economy/currency/currency_pocket.h"
 #include "economy/currency_display/linked_pocket.h"

@@ -16,7 +16,7 @@
 #include "content/play/saved_balance.h"
 #include "core/event_bus/event_aggregator.h"
 #include "core/variables/variables.h"
-#include "economy/currency/currency_manager.h"
+#include "economy/currency/i_currency_manager.h"
 #include "gameplay/events/event_after_level_result.h"
 #include "gameplay/events/event_missed_goal.h"
 #include "gameplay/events/event_revive_offer_result.h"

@@ -3,7 +3,9 @@
 #include <thread>
 
 #include "economy/currency/currency_manager.h"
-#include "tests/economy/currency/currency_test_support.h"
+#include "economy/currency/currency_so.h"
+#include "economy/currency/i_currency_manager.h"
+#include "tests/support/currency_test_support.h"
 #include "tests/support/real_time_wait.h"
 
 namespace currency_test {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "economy/currency/wallet.h"
-#include "tests/economy/currency/currency_test_support.h"
+#include "tests/support/currency_test_support.h"
 
 namespace currency_test {
 namespace {

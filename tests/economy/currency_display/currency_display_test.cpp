@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "economy/currency_display/currency_display.h"
-#include "tests/economy/currency_display/display_test_support.h"
+#include "tests/support/display_test_support.h"
 
 namespace display_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "economy/flyin/currency_chunks_manager.h"
-#include "tests/economy/flyin/flyin_test_support.h"
+#include "tests/support/flyin_test_support.h"
 
 namespace flyin_test {
 namespace {
@@ -15,9 +15,7 @@ class CurrencyChunksManagerTest : public FlyinTest {
  protected:
   void SetUp() override {
     FlyinTest::SetUp();
-    currency = MakeManager({coins, gems});
-    coinsPocket = currency->GetDoubleCurrencyPocket("coins");
-    gemsPocket = currency->GetIntCurrencyPocket("gems");
+    MakeCurrency();
   }
 
   // A global chunk manager on the overlay for the currency, shown.
@@ -48,9 +46,6 @@ class CurrencyChunksManagerTest : public FlyinTest {
         .Animate(glm::vec3(-5.0f, 0.0f, 0.0f), 0.0f);
   }
 
-  zindle::CurrencyManager* currency = nullptr;
-  zindle::CurrencyPocketDouble* coinsPocket = nullptr;
-  zindle::CurrencyPocketInt* gemsPocket = nullptr;
 };
 
 struct SplitCase {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "economy/flyin/multi_currency_chunks_manager.h"
-#include "tests/economy/flyin/flyin_test_support.h"
+#include "tests/support/flyin_test_support.h"
 
 namespace flyin_test {
 namespace {
@@ -17,9 +17,7 @@ class MultiCurrencyChunksManagerTest : public FlyinTest {
  protected:
   void SetUp() override {
     FlyinTest::SetUp();
-    currency = MakeManager({coins, gems});
-    coinsPocket = currency->GetDoubleCurrencyPocket("coins");
-    gemsPocket = currency->GetIntCurrencyPocket("gems");
+    MakeCurrency();
   }
 
   GlobalMultiCurrencyChunksManager* MakeChunks(bool show = true, engine::Template* additions = nullptr) {
@@ -37,9 +35,6 @@ class MultiCurrencyChunksManagerTest : public FlyinTest {
 
   engine::Transform* Target() const { return counter->GetTransform(); }
 
-  zindle::CurrencyManager* currency = nullptr;
-  zindle::CurrencyPocketDouble* coinsPocket = nullptr;
-  zindle::CurrencyPocketInt* gemsPocket = nullptr;
 };
 
 struct EvenSplitCase {

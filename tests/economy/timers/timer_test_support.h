@@ -12,8 +12,7 @@
 #include "core/game/agame.h"
 #include "core/reload/domain_reload_handler.h"
 #include "core/saving/storage_settings.h"
-#include "economy/timers/timer_manager.h"
-#include "platform/engine/application.h"
+#include "economy/timers/local_timer_manager.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/device_time.h"
 #include "platform/engine/game_object.h"
@@ -21,6 +20,7 @@
 #include "platform/engine/player.h"
 #include "platform/engine/system_info.h"
 #include "tests/core/saving/saving_test_support.h"
+#include "tests/support/data_directory.h"
 
 namespace timer_test {
 
@@ -51,11 +51,7 @@ class TimerTest : public ::testing::Test {
     zindle::DomainReloadHandler::OnRuntimeLoad();
     engine::Clock::Reset();
     engine::DeviceTime::Reset();
-    engine::Application::SetPersistentDataPath("");
-    ::unsetenv(engine::SystemInfo::kDeviceIdVariable);
-    engine::SystemInfo::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    test_support::LeaveDataDirectory(dir_);
   }
 
   template <class M = zindle::LocalTimerManager>

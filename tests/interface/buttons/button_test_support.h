@@ -1,54 +1,63 @@
 #pragma once
-// The advert service the video buttons talk to, as the game runs it: the single-system manager
-// over an advert system whose rewarded-video component the test drives. The manager passes the
-// component's reports on from its next per-frame step, so a button hears of its video a frame
-// later, as on the device.
+// The advert service the video buttons talk to, as they meet it in the game: registered under IAds
+// at once, asking its network for a video only when one is ready, and passing the network's
+// reports (a video's result, a change of availability) on from its next per-frame step, so a
+// button hears of its video a frame later, as on the device. The service's own relaying is the
+// advert service's tests' concern; here it is a fake.
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "services/ads/single_ads_manager.h"
-#include "tests/services/ads/ads_test_support.h"
+#include "core/game/agame.h"
+#include "platform/engine/game_object.h"
+#include "tests/interface/buttons/fake_ads.h"
 
 namespace buttontest {
 
+class RelayingAds : public fakeads::FakeAds {
+ public:
+  bool ShowRewardedVideoIfReady(const std::string& locationID) override {
+    if (!rewardedReady) return false;
+    return FakeAds::ShowRewardedVideoIfReady(locationID);
+  }
+  // The reports made since the last step, in order.
+  void Update() override {
+    std::vector<std::function<void()>> due = std::exchange(pending, {});
+    for (const auto& report : due) report();
+  }
+
+  std::vector<std::function<void()>> pending;
+};
+
 struct AdsRig {
-  zindle::SingleAdsManager* manager = nullptr;
-  ads_test::FakeRewarded* rewarded = nullptr;
+  RelayingAds* ads = nullptr;
 
   // The network reports the end of the video it showed under the location id.
-  void Finish(const std::string& locationID, bool watched) const { rewarded->result.Emit(locationID, watched); }
+  void Finish(const std::optional<std::string>& locationID, bool watched) const {
+    RelayingAds* service = ads;
+    service->pending.push_back([service, locationID, watched] { service->FakeAds::Finish(locationID, watched); });
+  }
   void SetLoaded(bool loaded) const {
-    rewarded->loaded = loaded;
-    rewarded->loadedChange.Emit(loaded);
+    RelayingAds* service = ads;
+    service->rewardedReady = loaded;
+    service->pending.push_back([service, loaded] { service->availability.Emit(loaded); });
   }
 };
 
-// Registered under IAds at once; it links the system when it starts, in the next frame.
 inline AdsRig MakeAds(bool loaded = true) {
-  ads_test::System system = ads_test::MakeSystem("network", ads_test::kRewarded);
-  system.rewarded->loaded = loaded;
-  engine::GameObject* go = engine::GameObject::Create("ads");
-  go->SetActive(false);
-  auto* manager = go->AddComponent<zindle::SingleAdsManager>();
-  manager->RegInGlobalManager = true;
-  manager->MoveUnderGlobalManager = false;
-  manager->Adverts = system.adverts;
-  go->SetActive(true);
-  return {manager, system.rewarded};
+  auto* ads = engine::GameObject::Create("ads")->AddComponent<RelayingAds>();
+  ads->rewardedReady = loaded;
+  zindle::AGame::RegisterService<zindle::IAds>(ads);
+  return {ads};
 }
 
 // The rewarded requests the network was asked for, as "<location id>", oldest first; taken.
 inline std::vector<std::string> TakeRequests() {
-  std::vector<std::string> out;
-  for (const std::string& line : ads_test::ShowLog()) {
-    const std::string mark = ".rewarded id=";
-    const auto at = line.find(mark);
-    if (at == std::string::npos) continue;
-    const auto start = at + mark.size();
-    out.push_back(line.substr(start, line.find(' ', start) - start));
-  }
-  ads_test::ShowLog().clear();
-  return out;
+  auto* ads = dynamic_cast<RelayingAds*>(zindle::AGame::Service<zindle::IAds>());
+  return ads != nullptr ? std::exchange(ads->rewardedRequests, {}) : std::vector<std::string>{};
 }
 
 }  // namespace buttontest

@@ -13,7 +13,7 @@
 
 #include "economy/currency/currency_manager.h"
 #include "platform/engine/ui/image.h"
-#include "tests/economy/currency_display/display_test_support.h"
+#include "tests/support/display_test_support.h"
 #include "tests/interface/hud/hud_test_support.h"
 
 namespace {

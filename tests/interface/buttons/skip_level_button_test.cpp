@@ -40,7 +40,6 @@ class SkipLevelButtonTest : public roottest::RootTest {
   void SetUp() override {
     RootTest::SetUp();
     engine::AudioMixer::ResetShared();
-    ads_test::ShowLog().clear();
     ZindleGame::CreateInstance();
     hudtest::MakeToastPool(hudtest::RegisterToastTemplate());
     hudtest::MakeHintManager();
@@ -48,7 +47,6 @@ class SkipLevelButtonTest : public roottest::RootTest {
   }
   void TearDown() override {
     button = nullptr;
-    ads_test::ShowLog().clear();
     RootTest::TearDown();
     levels.reset();
   }

@@ -23,13 +23,11 @@ class VideoButtonWithErrorMessageTest : public hudtest::HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
-    ads_test::ShowLog().clear();
     hudtest::MakeToastPool(hudtest::RegisterToastTemplate());
     hudtest::MakeHintManager();
     canvas = hudtest::MakeCanvas();
   }
   void TearDown() override {
-    ads_test::ShowLog().clear();
     HudTest::TearDown();
   }
 
@@ -80,7 +78,7 @@ TEST_F(VideoButtonWithErrorMessageTest, EachButtonHearsOnlyItsOwnVideosResultAnd
   EXPECT_FALSE(revive->IsAwaitingResult());
 
   // A result that lost its id, and one of a location nobody asked for, reach no button.
-  ads.rewarded->result.Emit(std::nullopt, true);
+  ads.Finish(std::nullopt, true);
   ads.Finish("elsewhere", true);
   Frames(1);
   EXPECT_TRUE(Heard().empty());

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -36,8 +35,10 @@
 #include "platform/tween/tween.h"
 #include "view/loc/localize.h"
 #include "tests/core/saving/saving_test_support.h"
+#include "tests/support/data_directory.h"
 #include "tests/interface/buttons/fake_ads.h"
-#include "tests/meta/game_windows/game_window_test_support.h"
+#include "tests/support/game_window_test_support.h"
+#include "view/loc/localize.h"
 
 namespace levelwindowtest {
 
@@ -120,11 +121,7 @@ class LevelWindowTest : public gamewindowtest::GameWindowTest {
     engine::AudioMixer::ResetShared();
     engine::Localizer::ResetShared();
     engine::json::TypeRegistry::Reset();
-    engine::Application::SetPersistentDataPath("");
-    ::unsetenv(engine::SystemInfo::kDeviceIdVariable);
-    engine::SystemInfo::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    test_support::LeaveDataDirectory(dir_);
   }
 
   // ---- the windows ----

@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "economy/flyin/currency_chunks_manager.h"
+#include "core/game/agame.h"
 #include "interface/overlay/currency_overlay.h"
+#include "meta/game_windows/window_extensions.h"
+#include "platform/engine/ui/button.h"
 #include "tests/interface/overlay/overlay_test_support.h"
 
 namespace overlay_test {
@@ -219,10 +222,50 @@ TEST_F(CurrencyOverlayTest, ADestroyedItemLeavesNoHandlerOnAControllerElsewhere)
 }
 
 TEST_F(CurrencyOverlayTest, AClickWithoutTheWindowServicesDoesNothing) {
-  engine::GameObject* go = engine::GameObject::Create("plain");
-  auto* item = go->AddComponent<zindle::CurrencyOverlayItem>();
-  item->OnClick();
-  SUCCEED();
+  struct Case {
+    const char* name;
+    bool withExtensions;
+  };
+  // Without the window-extensions service, and with it but without a window manager to open the
+  // shop on.
+  for (const Case& c : {Case{"no window extensions", false}, Case{"no window manager", true}}) {
+    SCOPED_TRACE(c.name);
+    zindle::WindowExtensions* extensions = c.withExtensions ? MakeExtensions(nullptr) : nullptr;
+    ASSERT_EQ(zindle::AGame::Service<zindle::WindowExtensions>(), extensions);
+    MakeRow();
+    row->SetWindowCurrencies(Coins());
+    CountingItem* shown = RowItem(0);
+    ASSERT_NE(shown, nullptr);
+    // A plain item answers the click itself, through its button as a player's press does.
+    engine::GameObject* go = engine::GameObject::Create("plain");
+    go->SetActive(false);
+    auto* item = go->AddComponent<zindle::CurrencyOverlayItem>();
+    item->CurrencyController = shown->CurrencyController;
+    item->Button = go->AddComponent<engine::Button>();
+    go->SetActive(true);
+    item->OnShowView(nullptr);
+    const double balance = coinsPocket->Value();
+    const double displayed = coinsPocket->DisplayValue();
+    logs.Clear();
+
+    item->Button->onClick().Invoke();
+    item->OnClick();
+    Frames(2);
+
+    EXPECT_EQ(logs.Entries().size(), 0u) << "no fault is reported";
+    EXPECT_DOUBLE_EQ(coinsPocket->Value(), balance);
+    EXPECT_DOUBLE_EQ(coinsPocket->DisplayValue(), displayed);
+    EXPECT_TRUE(item->Clickable());
+    EXPECT_EQ(item->CurrencyController.Get(), shown->CurrencyController.Get());
+    EXPECT_EQ(Shown(shown), coins) << "the row keeps its currency";
+    EXPECT_EQ(shown->clicks, 0) << "the click reaches no other item";
+    if (extensions != nullptr) {
+      EXPECT_EQ(extensions->ShopWindowDetail(), nullptr) << "no shop is recorded as open";
+    }
+    engine::DestroyImmediate(go);
+    engine::DestroyImmediate(row->GetGameObject());
+    if (extensions != nullptr) engine::DestroyImmediate(extensions->GetGameObject());
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"
-#include "tests/economy/flyin/flyin_test_support.h"
+#include "tests/support/flyin_test_support.h"
 
 namespace overlay_test {
 
@@ -38,9 +38,7 @@ class OverlayTest : public flyin_test::FlyinTest {
  protected:
   void SetUp() override {
     FlyinTest::SetUp();
-    currency = MakeManager({coins, gems});
-    coinsPocket = currency->GetDoubleCurrencyPocket("coins");
-    gemsPocket = currency->GetIntCurrencyPocket("gems");
+    MakeCurrency();
     itemTemplate = engine::Resources::RegisterTemplate("overlay/item", [](engine::GameObject& root) {
       engine::RectTransform::Ensure(&root);
       auto* group = root.AddComponent<engine::CanvasGroup>();
@@ -92,6 +90,19 @@ class OverlayTest : public flyin_test::FlyinTest {
     return dyn;
   }
 
+  // The window-extensions service, registered and started, linked to the overlay when given one.
+  zindle::WindowExtensions* MakeExtensions(zindle::ACurrencyOverlay* linked) {
+    engine::GameObject* go = engine::GameObject::Create("WindowExtensions");
+    go->SetActive(false);
+    auto* extensions = go->AddComponent<zindle::WindowExtensions>();
+    extensions->RegInGlobalManager = true;
+    extensions->MoveUnderGlobalManager = false;
+    if (linked != nullptr) extensions->SetCurrencyOverlay(linked);
+    go->SetActive(true);
+    Frames(1);
+    return extensions;
+  }
+
   // The active item of the currency, none when there is none.
   Item* ItemOf(const zindle::ABaseCurrencyDefinition* currency) const {
     for (const auto& ref : dyn->ActiveItems) {
@@ -132,9 +143,6 @@ class OverlayTest : public flyin_test::FlyinTest {
   }
 
   engine::ScopedLogCapture logs;
-  zindle::CurrencyManager* currency = nullptr;
-  zindle::CurrencyPocketDouble* coinsPocket = nullptr;
-  zindle::CurrencyPocketInt* gemsPocket = nullptr;
   engine::Template* itemTemplate = nullptr;
   engine::Transform* left = nullptr;
   engine::Transform* right = nullptr;

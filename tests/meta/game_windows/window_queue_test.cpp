@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/meta/game_windows/game_window_test_support.h"
+#include "tests/support/game_window_test_support.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "core/reload/global_data.h"
 #include "core/saving/storage_settings.h"
 #include "economy/currency/currency_manager.h"
+#include "economy/currency/currency_so.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_thread_queue.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/system_info.h"
 #include "platform/serialization/serializer.h"
 #include "tests/core/saving/saving_test_support.h"
+#include "tests/support/data_directory.h"
 
 namespace currency_test {
 
@@ -46,11 +48,7 @@ class CurrencyTest : public ::testing::Test {
     engine::MainThreadQueue::Main().Clear();
     zindle::DomainReloadHandler::OnRuntimeLoad();
     engine::json::TypeRegistry::Reset();
-    engine::Application::SetPersistentDataPath("");
-    ::unsetenv(engine::SystemInfo::kDeviceIdVariable);
-    engine::SystemInfo::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    test_support::LeaveDataDirectory(dir_);
   }
 
   template <class Def, class T>

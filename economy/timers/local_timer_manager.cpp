@@ -1,4 +1,4 @@
-#include "economy/timers/timer_manager.h"
+#include "economy/timers/local_timer_manager.h"
 
 #include <algorithm>
 #include <limits>
@@ -295,22 +295,15 @@ void LocalTimerManager::Clear() {
   ClearAllActiveTimers();
 }
 
-bool LocalTimerManager::IncreaseActiveTimer(const std::string& id, float s) {
+bool LocalTimerManager::IncreaseActiveTimer(const std::string& id, float s) { return ShiftActiveTimer(id, s); }
+
+bool LocalTimerManager::DecreaseActiveTimer(const std::string& id, float s) { return ShiftActiveTimer(id, -s); }
+
+bool LocalTimerManager::ShiftActiveTimer(const std::string& id, float s) {
   TimerRecord r = Active(id);
   if (!r) return false;
   r->SetExpireTicks(AddSeconds(r->ExpireTicks(), s));
   r->SetDuration(r->Duration() + s);
-  Resort(r);
-  Save();
-  Dispatch(TimerRefreshEvent::Updated, r.get());
-  return true;
-}
-
-bool LocalTimerManager::DecreaseActiveTimer(const std::string& id, float s) {
-  TimerRecord r = Active(id);
-  if (!r) return false;
-  r->SetExpireTicks(AddSeconds(r->ExpireTicks(), -static_cast<double>(s)));
-  r->SetDuration(r->Duration() - s);
   Resort(r);
   Save();
   Dispatch(TimerRefreshEvent::Updated, r.get());

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/timers/timer_manager.h"
+#include "economy/timers/local_timer_manager.h"
 #include "tests/economy/timers/timer_test_support.h"
 
 namespace timer_test {

@@ -254,9 +254,25 @@ TEST_F(OverlayItemStateTest, AnEmptyPromiseCountsAsAFlyInThatHasEnded) {
 TEST_F(OverlayItemStateTest, APromiseSettlingAfterTheItemIsGoneIsHarmless) {
   auto flight = Item::AnimationPromise::Create();
   item->SetAnimationPromise(flight);
+  ASSERT_TRUE(item->IsAnimated());
+  int othersRun = 0;
+  flight.Then([&othersRun](const auto&) { ++othersRun; });
+  const engine::Ref<Item> gone(item);
   engine::DestroyImmediate(item->GetGameObject());
+  ASSERT_FALSE(gone);
+  logs.Clear();
+
   flight.Resolve(coins);
-  SUCCEED();
+  Frames(5);
+
+  EXPECT_TRUE(flight.IsResolved());
+  EXPECT_EQ(othersRun, 1) << "the promise's other callbacks still run";
+  EXPECT_EQ(logs.Entries().size(), 0u) << "no fault is reported";
+  // The settling belongs to the gone item: the item the overlay hands out next owes it nothing.
+  Item* next = dyn->GetActivatedItem(coins);
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(next->IsAnimated());
+  EXPECT_FALSE(next->IsHideDelayRunning());
 }
 
 TEST_F(OverlayItemStateTest, AnItemSwitchedOffDuringItsDelayWaitsItAgainWhenBack) {

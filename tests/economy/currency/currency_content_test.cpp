@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "economy/currency/currency_content.h"
-#include "tests/economy/currency/currency_test_support.h"
+#include "tests/support/currency_test_support.h"
 
 namespace currency_test {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/localization/localizer.h"
 #include "platform/tween/tween.h"
-#include "tests/economy/currency/currency_test_support.h"
+#include "tests/support/currency_test_support.h"
 
 namespace display_test {
 

@@ -1,7 +1,7 @@
 #pragma once
-// Named countdown timers that survive restarts. Each timer is in exactly one of three lists:
-// running (sorted by expiry), paused or expired. Expiry is found by polling every UpdateInterval
-// frames; every change is written to the timer file ("casy.dat") at once.
+// The local timer service: named countdown timers that survive restarts. Each timer is in exactly
+// one of three lists: running (sorted by expiry), paused or expired. Expiry is found by polling
+// every UpdateInterval frames; every change is written to the timer file ("casy.dat") at once.
 //
 // Times are ticks of the service's local clock (GetCurrentLocalDateTime, which a subclass may
 // correct). Arithmetic saturates at the ends of the date range.
@@ -15,94 +15,14 @@
 #include <vector>
 
 #include "core/game/a_service_manager.h"
-#include "core/util/date_time.h"
 #include "core/saving/json_data_storage_dirty.h"
+#include "core/util/date_time.h"
+#include "economy/timers/i_timer_manager.h"
+#include "economy/timers/timer_info_so.h"
 #include "platform/signals/delegate.h"
 #include "platform/signals/signal.h"
 
 namespace zindle {
-
-class ITimerInfo {
- public:
-  virtual ~ITimerInfo() = default;
-  virtual const std::string& ID() const = 0;
-  virtual const std::optional<std::string>& Param() const = 0;
-  virtual bool IsExpired() const = 0;
-  virtual bool IsConsumed() const = 0;
-  virtual bool IsPaused() const = 0;
-};
-
-class TimerInfoSO final : public ITimerInfo {
- public:
-  TimerInfoSO() = default;
-  TimerInfoSO(std::string id, std::optional<std::string> param, float duration, std::int64_t expireTicks)
-      : _id(std::move(id)), _param(std::move(param)), _duration(duration), _expireTicks(expireTicks) {}
-
-  const std::string& ID() const override { return _id; }
-  const std::optional<std::string>& Param() const override { return _param; }
-  bool IsExpired() const override { return _isExpired; }
-  bool IsConsumed() const override { return _isConsumed; }
-  bool IsPaused() const override { return _pauseTicks > 0; }
-  float Duration() const { return _duration; }
-  std::int64_t ExpireTicks() const { return _expireTicks; }
-  std::int64_t PauseTicks() const { return _pauseTicks; }
-
-  void SetID(std::string v) { _id = std::move(v); }
-  void SetParam(std::optional<std::string> v) { _param = std::move(v); }
-  void SetDuration(float v) { _duration = v; }
-  void SetExpireTicks(std::int64_t v) { _expireTicks = v; }
-  void SetPauseTicks(std::int64_t v) { _pauseTicks = v; }
-  void SetIsExpired(bool v) { _isExpired = v; }
-  // The consumer's mark; it reaches the file with the service's next save (or MarkConsumed).
-  void SetIsConsumed(bool v) { _isConsumed = v; }
-
-  template <class V>
-  void Describe(V& v) {
-    v("ID", _id);
-    v("Param", _param);
-    v("Duration", _duration);
-    v("ExpireTicks", _expireTicks);
-    v("PauseTicks", _pauseTicks);
-    v("IsExpired", _isExpired);
-    v("IsConsumed", _isConsumed);
-  }
-
-  // The refresh pass that last expired this record (not saved): a record expires at most once
-  // per pass, so a listener that restarts its own timer at zero cannot hold the frame.
-  std::uint64_t _expiredInPass = 0;
-
- private:
-  std::string _id;
-  std::optional<std::string> _param;
-  float _duration = 0.0f;
-  std::int64_t _expireTicks = 0;
-  std::int64_t _pauseTicks = 0;
-  bool _isExpired = false;
-  bool _isConsumed = false;
-};
-
-using TimerRecord = std::shared_ptr<TimerInfoSO>;
-using TimerList = std::vector<TimerRecord>;
-
-class TimeManagerSO : public AJsonSaveObjectDirty {
- public:
-  TimerList ExpiredTimers;
-  TimerList RunningTimers;
-  TimerList PausedTimers;
-  void WriteDefaults() override {
-    ExpiredTimers.clear();
-    RunningTimers.clear();
-    PausedTimers.clear();
-  }
-  template <class V>
-  void Describe(V& v) {
-    v("ExpiredTimers", ExpiredTimers);
-    v("RunningTimers", RunningTimers);
-    v("PausedTimers", PausedTimers);
-  }
-};
-
-enum class TimerRefreshEvent : int { GlobalRefresh = 0, Added = 1, Updated = 2, Expired = 3, Disposed = 4 };
 
 // The expiry actions of one timer id. An action already held is not added again; executing runs
 // them in order and also runs actions added meanwhile; one removed meanwhile is skipped.
@@ -117,33 +37,6 @@ class ExpiredCallback {
  private:
   std::vector<Action> _actions;
   int _executing = 0;
-};
-
-class ITimerManager {
- public:
-  using RefreshSignal = engine::Signal<TimerRefreshEvent, ITimerInfo*>;
-  virtual ~ITimerManager() = default;
-  virtual RefreshSignal& OnRefreshSignal() = 0;
-  virtual ITimerInfo* CreateTimer(const std::string& id, float duration, std::optional<std::string> param) = 0;
-  virtual ITimerInfo* PauseRunningTimer(const std::string& id) = 0;
-  virtual ITimerInfo* UnpauseTimer(const std::string& id) = 0;
-  virtual bool RemoveTimer(const std::string& id) = 0;
-  virtual bool RemoveActiveTimer(const std::string& id) = 0;
-  virtual bool RemoveExpiredTimer(const std::string& id) = 0;
-  virtual bool IncreaseActiveTimer(const std::string& id, float increaseBySeconds) = 0;
-  virtual bool DecreaseActiveTimer(const std::string& id, float decreaseBySeconds) = 0;
-  virtual bool ExpireActiveTimer(const std::string& id, bool unpause, bool expireImmediately) = 0;
-  virtual ITimerInfo* GetTimerInfo(const std::string& id) = 0;
-  virtual void GetUnconsumedExpiredTimers(const std::function<void(ITimerInfo*)>& callbackAction) = 0;
-  virtual bool GetRemainingTicks(const ITimerInfo* info, std::int64_t& remainingTicks) = 0;
-  virtual bool GetRemainingTimeSpan(const std::string& id, TimeSpan& remainingTimeSpan) = 0;
-  virtual bool GetRemainingTimeSpan(const ITimerInfo* info, TimeSpan& remainingTimeSpan) = 0;
-  virtual bool IsTimerRunning(const std::string& id) = 0;
-  virtual bool RefreshTimerInfo(ITimerInfo* info) = 0;
-  virtual void RefreshAll() = 0;
-  virtual DateTime GetCurrentLocalDateTime() = 0;
-  virtual DateTime GetCurrentUtcDateTime() = 0;
-  virtual std::int64_t GetCurrentLocalTicks() = 0;
 };
 
 class LocalTimerManager : public AServiceManager<ITimerManager>, public ITimerManager {
@@ -221,6 +114,8 @@ class LocalTimerManager : public AServiceManager<ITimerManager>, public ITimerMa
   TimerInfoSO* Own(const ITimerInfo* info) const;
   TimerRecord Active(const std::string& id) const;
   void Resort(const TimerRecord& record);
+  // Moves a running or paused timer's expiry and duration by the seconds (negative is earlier).
+  bool ShiftActiveTimer(const std::string& id, float seconds);
   // The expiry test on a running record; `pass` is the refresh pass (0 for a single test).
   bool Expire(const TimerRecord& record, std::uint64_t pass);
   void Normalize();
@@ -240,14 +135,5 @@ namespace TimerUtils {
 // The time until the clock next shows the whole hour (clamped to 0 .. 24).
 TimeSpan GetExpirationDurationForHour(const DateTime& currentTime, int hour);
 }  // namespace TimerUtils
-
-// Editor data only.
-class TimerPreset : public engine::ScriptableObject {
- public:
-  using engine::ScriptableObject::ScriptableObject;
-  std::string TimerID;
-  float Duration = 0.0f;
-  std::string Param;
-};
 
 }  // namespace zindle

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "core/pools/i_pooled_object.h"
+#include "economy/currency/currency_manager.h"
 #include "economy/currency_display/currency_display.h"
 #include "economy/flyin/currency_chunk.h"
 #include "platform/engine/resources.h"
-#include "tests/economy/currency_display/display_test_support.h"
+#include "tests/support/display_test_support.h"
 
 namespace flyin_test {
 
@@ -60,6 +61,13 @@ class FlyinTest : public display_test::DisplayTest {
     counter->GetTransform()->SetPosition({10.0f, 20.0f, 0.0f});
   }
 
+  // The currency service over both currencies, and their pockets.
+  void MakeCurrency() {
+    currency = MakeManager({coins, gems});
+    coinsPocket = currency->GetDoubleCurrencyPocket("coins");
+    gemsPocket = currency->GetIntCurrencyPocket("gems");
+  }
+
   // Every change of the pocket's display value, as the difference it made.
   template <class T>
   void Record(zindle::ACurrencyPocketT<T>* pocket) {
@@ -96,6 +104,9 @@ class FlyinTest : public display_test::DisplayTest {
     return n;
   }
 
+  zindle::CurrencyManager* currency = nullptr;
+  zindle::CurrencyPocketDouble* coinsPocket = nullptr;
+  zindle::CurrencyPocketInt* gemsPocket = nullptr;
   engine::Template* chunkTemplate = nullptr;
   engine::Template* displayChunkTemplate = nullptr;
   engine::Template* plainTemplate = nullptr;

@@ -16,6 +16,7 @@
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/remote/remote_config_fetcher.h"
 #include "gameplay/save/save_data.h"
+#include "interface/game_screens/main_screen_controller.h"
 #include "interface/game_screens/screen_controller_extended.h"
 #include "meta/game_windows/window_extensions.h"
 #include "platform/engine/log.h"

@@ -1,53 +1,21 @@
 #include <optional>
-#include <string>
+#include <typeinfo>
 #include <vector>
 
-#include "economy/flyin/promise.h"
+#include "economy/currency/currency_amount.h"
 #include "economy/flyin/wallet_chunks_wrapper.h"
-#include "economy/flyin/window_position_translator.h"
-#include "platform/engine/rendering/camera.h"
-#include "tests/economy/flyin/flyin_test_support.h"
-#include "view/windows/window_manager.h"
+#include "tests/support/flyin_test_support.h"
 
 namespace flyin_test {
 namespace {
 
 using zindle::DirtyFlag;
 
-// ---- promise ----
-
-TEST(PromiseTest, ResolvesOnceAndRunsCallbacksInOrderWhenAttachedBeforeOrAfter) {
-  auto p = zindle::Promise<int>::Create();
-  std::vector<std::string> log;
-  p.Then([&](const int& v) { log.push_back("then " + std::to_string(v)); });
-  p.Finally([&] {
-    log.push_back("finally");
-    // Attached while resolving: runs at once, after the value is set.
-    p.Then([&](const int& v) { log.push_back("late " + std::to_string(v)); });
-  });
-  EXPECT_FALSE(p.IsResolved());
-  p.Resolve(4);
-  p.Resolve(9);
-  EXPECT_EQ(p.Value(), 4);
-  p.Then([&](const int& v) { log.push_back("after " + std::to_string(v)); });
-  EXPECT_EQ(log, (std::vector<std::string>{"then 4", "finally", "late 4", "after 4"}));
-
-  zindle::Promise<int> none;
-  EXPECT_FALSE(static_cast<bool>(none));
-  none.Then([&](const int&) { log.push_back("never"); });
-  none.Resolve(1);
-  EXPECT_FALSE(none.IsResolved());
-  EXPECT_EQ(log.size(), 4u);
-  EXPECT_TRUE(zindle::Promise<int>::Resolved(3).IsResolved());
-}
-
-// ---- wrapper ----
-
 class WalletChunksWrapperTest : public FlyinTest {
  protected:
   void SetUp() override {
     FlyinTest::SetUp();
-    currency = MakeManager({coins, gems});
+    MakeCurrency();
     engine::GameObject* go = engine::GameObject::Create("wrapper");
     go->SetActive(false);
     wrapper = go->AddComponent<zindle::WalletChunksWrapper>();
@@ -62,7 +30,6 @@ class WalletChunksWrapperTest : public FlyinTest {
               EXPECT_EQ(d, wrapper->CurrencyDefinition());
             }));
   }
-  zindle::CurrencyManager* currency = nullptr;
   zindle::WalletChunksWrapper* wrapper = nullptr;
   std::vector<int> relayed;
   std::vector<std::optional<glm::vec3>> froms;
@@ -102,30 +69,6 @@ TEST_F(WalletChunksWrapperTest, ADefinitionOfTheOtherKindIsAnInvalidCastOnlyWhen
   EXPECT_THROW(entry.Animate(std::nullopt, 0.0f), std::bad_cast);
   wrapper->OnCurrencyChanged.Clear();
   EXPECT_NO_THROW(entry.Animate(std::nullopt, 0.0f));
-}
-
-// ---- window position translator ----
-
-TEST_F(FlyinTest, WindowPositionTranslatorUsesTheWindowManagersRootCamera) {
-  engine::GameObject* windows = engine::GameObject::Create("Windows");
-  windows->SetActive(false);
-  auto* camera = windows->AddComponent<engine::Camera>();
-  auto* manager = windows->AddComponent<zindle::WindowManager>();
-  manager->RegInGlobalManager = true;
-  manager->MoveUnderGlobalManager = false;
-  manager->TopUI = engine::RectTransform::Create("TopUI", windows->GetTransform());
-  manager->MainUI = engine::RectTransform::Create("MainUI", windows->GetTransform());
-  manager->BottomUI = engine::RectTransform::Create("BottomUI", windows->GetTransform());
-  windows->SetActive(true);
-  Frames(1);
-  ASSERT_EQ(manager->RootCamera(), camera);
-
-  auto* translator = engine::GameObject::Create("translator")->AddComponent<zindle::WindowPositionTranslator>();
-  EXPECT_EQ(translator->Camera.Get(), camera);
-  EXPECT_EQ(zindle::AGame::Service<zindle::WindowPositionTranslator>(), translator);
-  EXPECT_EQ(zindle::AGame::Service<zindle::CameraPositionTranslator>(), nullptr) << "under its own class only";
-  const glm::vec3 world{1.0f, 2.0f, 5.0f};
-  EXPECT_EQ(translator->WorldToScreen(world), zindle::CameraConversions::WorldToScreen(camera, world));
 }
 
 }  // namespace

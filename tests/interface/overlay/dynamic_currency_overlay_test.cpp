@@ -23,17 +23,7 @@ class DynamicOverlayTest : public OverlayTest {
   }
 
   // The window-extensions service linked to the overlay, started.
-  zindle::WindowExtensions* MakeExtensions() {
-    engine::GameObject* go = engine::GameObject::Create("WindowExtensions");
-    go->SetActive(false);
-    auto* extensions = go->AddComponent<zindle::WindowExtensions>();
-    extensions->RegInGlobalManager = true;
-    extensions->MoveUnderGlobalManager = false;
-    extensions->SetCurrencyOverlay(dyn);
-    go->SetActive(true);
-    Frames(1);
-    return extensions;
-  }
+  zindle::WindowExtensions* MakeExtensions() { return OverlayTest::MakeExtensions(dyn); }
 
   // What a window with those currencies makes the service do while it opens.
   static void OpenWindow(zindle::WindowExtensions* extensions, const zindle::OptionalCurrencyList& currencies,
