@@ -8,7 +8,7 @@
 #include "platform/engine/preferences.h"
 #include "platform/engine/ui/input.h"
 #include "view/screens/base_screen_controller.h"
-#include "view/transitions/screen_transition.h"
+#include "view/screens/i_screen_transition_manager.h"
 
 namespace zindle {
 

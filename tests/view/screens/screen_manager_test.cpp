@@ -7,7 +7,7 @@
 
 #include "platform/engine/ui/input.h"
 #include "tests/view/screens/screen_test_support.h"
-#include "view/transitions/screen_transition.h"
+#include "view/screens/i_screen_transition_manager.h"
 
 namespace {
 
