@@ -279,6 +279,14 @@ void QuitGameButton::OnExitConfirmation(const WindowReturnData& windowReturnData
   if (answer != nullptr && *answer) QuitGame();
 }
 
-void QuitGameButton::QuitGame() { engine::Application::Quit(); }
+// An Android game is not ended by its own button: the task goes to the background and the
+// process stays alive, as players there expect.
+void QuitGameButton::QuitGame() {
+  if (engine::Application::platform() == engine::RuntimePlatform::Android) {
+    engine::Application::MoveTaskToBack();
+    return;
+  }
+  engine::Application::Quit();
+}
 
 }  // namespace zindle

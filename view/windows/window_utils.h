@@ -129,7 +129,7 @@ class ConfirmationWindowController : public BaseWindowController {
   engine::Ref<ConfirmationWindowSetup> _currentSetup;
 };
 
-// Quits the game when clicked, optionally after a confirmation window answers yes.
+// Leaves the game when clicked, optionally after a confirmation window answers yes.
 class QuitGameButton : public AWindowBehaviour {
  public:
   bool ShowConfirmationWindow = false;
@@ -142,6 +142,8 @@ class QuitGameButton : public AWindowBehaviour {
                                        zindle::ConfirmationWindowSetup* confirmationWindowSetup);
   // Quits only for a result that is the boolean true.
   static void OnExitConfirmation(const WindowReturnData& windowReturnData);
+  // On Android the task is sent to the background and the game keeps running; elsewhere the
+  // application quits.
   static void QuitGame();
 
   void OnShow() override;

@@ -220,6 +220,33 @@ TEST_F(UtilityTest, TheBackKeyDuringAYesCloseKeepsTheYes) {
 
 // ---- the quit button ----
 
+// The default platform is Android, where leaving the game sends it to the background and never
+// quits: how many times it went back, checking it did not quit.
+int TimesSentBack() {
+  EXPECT_FALSE(engine::Application::IsQuitRequested());
+  return engine::Application::MoveTaskToBackCount();
+}
+
+TEST_F(UtilityTest, LeavingTheGameSendsItBackOnAndroidAndQuitsElsewhere) {
+  struct Case {
+    engine::RuntimePlatform platform;
+    bool quits;
+  };
+  const Case cases[] = {{engine::RuntimePlatform::Android, false},
+                        {engine::RuntimePlatform::IPhonePlayer, true},
+                        {engine::RuntimePlatform::LinuxPlayer, true},
+                        {engine::RuntimePlatform::WindowsPlayer, true},
+                        {engine::RuntimePlatform::OSXEditor, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.platform));
+    engine::Application::Reset();
+    engine::Application::SetPlatform(c.platform);
+    zindle::QuitGameButton::QuitGame();
+    EXPECT_EQ(engine::Application::IsQuitRequested(), c.quits);
+    EXPECT_EQ(engine::Application::MoveTaskToBackCount(), c.quits ? 0 : 1);
+  }
+}
+
 TEST_F(UtilityTest, TheQuitConfirmationQuitsOnlyOnTheBooleanTrue) {
   struct Case {
     const char* name;
@@ -235,7 +262,7 @@ TEST_F(UtilityTest, TheQuitConfirmationQuitsOnlyOnTheBooleanTrue) {
     SCOPED_TRACE(c.name);
     engine::Application::Reset();
     zindle::QuitGameButton::OnExitConfirmation(WindowReturnData(nullptr, 1, c.result));
-    EXPECT_EQ(engine::Application::IsQuitRequested(), c.quits);
+    EXPECT_EQ(TimesSentBack(), c.quits ? 1 : 0);
   }
 }
 
@@ -262,22 +289,22 @@ TEST_F(UtilityTest, TheQuitButtonAsksFirstWhenToldAndQuitsOnYes) {
   WindowDetailPtr m = manager->OpenWindowOnRoot(menu);
   auto* quitButton = m->RootGameObject->GetComponentInChildren<engine::Button>();
   quitButton->onClick().Invoke();
-  EXPECT_FALSE(engine::Application::IsQuitRequested());
+  EXPECT_EQ(TimesSentBack(), 0);
   WindowDetailPtr question = manager->GetOpenedWindow(std::string("Confirm"));
   ASSERT_NE(question, nullptr);
   ConfirmationWindowController* w = ConfirmationOf(question);
   EXPECT_EQ(w->MainTextLocalize->Term(), "quit?");
   w->LeftButton->onClick().Invoke();  // no
-  EXPECT_FALSE(engine::Application::IsQuitRequested());
+  EXPECT_EQ(TimesSentBack(), 0);
   quitButton->onClick().Invoke();
   ConfirmationOf(manager->GetOpenedWindow(std::string("Confirm")))->RightButton->onClick().Invoke();  // yes
-  EXPECT_TRUE(engine::Application::IsQuitRequested());
+  EXPECT_EQ(TimesSentBack(), 1);
 
   engine::Application::Reset();
   WindowDetailPtr p = manager->OpenWindowOnRoot(plain);
   ASSERT_NE(p, nullptr);
   p->RootGameObject->GetComponentInChildren<engine::Button>()->onClick().Invoke();
-  EXPECT_TRUE(engine::Application::IsQuitRequested());
+  EXPECT_EQ(TimesSentBack(), 1);
 }
 
 // ---- the close and open buttons ----
