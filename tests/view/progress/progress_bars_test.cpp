@@ -174,6 +174,8 @@ TEST_F(ProgressBarTest, ANewValueDuringTheGlideRetargetsTheSameAction) {
   EXPECT_FLOAT_EQ(fill->fillAmount(), 0.6f);
 }
 
+// Left running, the glide would go on to its earlier target: the fill would settle at 1 while
+// Progress() reads 0.3, and nothing would bring them together until the next change.
 TEST_F(ProgressBarTest, JumpingShowsTheValueAtOnceAndStopsTheGlide) {
   auto* bar = MakeBasicLike<AnimatedProgressBarController>(0.0f);
   Wake();

@@ -337,7 +337,10 @@ TEST_F(ControllerTest, AnOccludedHidingScreenShowsOnlyOnceFreed) {
 }
 
 TEST_F(ControllerTest, AScreenThatIgnoresOcclusionShowsWhenActivatedWhileOccluded) {
-  // Nothing would show it later: freeing a NoAction screen only notes the change.
+  // Were an occluded screen kept hidden on activation whatever its mode, this one would stay
+  // active and hidden for good: freeing a NoAction screen only notes the change, so nothing shows
+  // it. A kept screen left from under a window comes back still marked occluded and would open
+  // blank.
   controller->SetOccluded(true);
   controller->SetActive(true);
   EXPECT_EQ(controller->GetShowState(), ShowState::Shown);
