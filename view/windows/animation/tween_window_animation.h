@@ -69,7 +69,6 @@ class WindowAnimationPresetsController : public AWindowAnimationController {
   void OnWindowOpenAnimationFinished();
   void OnWindowCloseAnimationFinished();
 
-  int AnimationsFinishedCounter() const { return _animationsFinishedCounter; }
   const std::vector<engine::Tween>& CurrentTweeners() const { return _currentTweeners; }
   bool IsStartPending() const { return _pendingStart.IsRunning(); }
 
@@ -84,7 +83,6 @@ class WindowAnimationPresetsController : public AWindowAnimationController {
   void ForEachPart(const TweenWindowAnimationPreset& preset, F&& fn) const;
 
   WindowAnimationState _windowAnimationState = WindowAnimationState::Opened;
-  int _animationsFinishedCounter = 0;
   std::vector<engine::Tween> _currentTweeners;
   engine::Coroutine _pendingStart;
 };

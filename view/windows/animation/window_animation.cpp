@@ -16,6 +16,27 @@ void AWindowAnimationSegment::OnCloseAnimationFinished() {
   _onCloseAnimationFinishedSignal.Emit();
 }
 
+// ---- AWindowAnimationController ----
+
+namespace {
+void CallOnce(WindowAnimationCallback& callback) {
+  if (!callback) return;
+  WindowAnimationCallback taken = std::move(callback);
+  callback = nullptr;
+  taken();
+}
+}  // namespace
+
+void AWindowAnimationController::TellOpenFinished(WindowAnimationCallback& callback) {
+  CallOnce(callback);
+  _onOpenAnimationFinishedSignal.Emit();
+}
+
+void AWindowAnimationController::TellCloseFinished(WindowAnimationCallback& callback) {
+  _onCloseAnimationFinishedSignal.Emit();
+  CallOnce(callback);
+}
+
 // ---- WindowAnimationController ----
 
 namespace {
@@ -142,27 +163,15 @@ void WindowAnimationController::FinishAnimation() {
 }
 
 void WindowAnimationController::OnWindowOpenAnimationFinished() {
-  _animationsFinishedCounter -= 1;
-  if (_animationsFinishedCounter >= 1) return;
+  if (!CountDownFinished()) return;
   _windowAnimationState = WindowAnimationState::Opened;
-  if (OpenFinishedCallback) {
-    auto callback = std::move(OpenFinishedCallback);
-    OpenFinishedCallback = nullptr;
-    callback();
-  }
-  _onOpenAnimationFinishedSignal.Emit();
+  TellOpenFinished(OpenFinishedCallback);
 }
 
 void WindowAnimationController::OnWindowCloseAnimationFinished() {
-  _animationsFinishedCounter -= 1;
-  if (_animationsFinishedCounter >= 1) return;
+  if (!CountDownFinished()) return;
   _windowAnimationState = WindowAnimationState::Closed;
-  _onCloseAnimationFinishedSignal.Emit();
-  if (CloseFinishedCallback) {
-    auto callback = std::move(CloseFinishedCallback);
-    CloseFinishedCallback = nullptr;
-    callback();
-  }
+  TellCloseFinished(CloseFinishedCallback);
 }
 
 // ---- WindowAnimationBridge ----

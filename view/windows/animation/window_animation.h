@@ -39,11 +39,24 @@ class AWindowAnimationController : public engine::Behaviour {
   virtual bool StartCloseAnimation(WindowAnimationCallback closeFinishedCallback) = 0;
   virtual void FinishAnimation() = 0;
 
+  // Reports still awaited (for tools and tests).
+  int AnimationsFinishedCounter() const { return _animationsFinishedCounter; }
+
  protected:
   AWindowAnimationController() = default;
 
+  // Counts down one report of a finished part; true at the last one awaited, when the whole
+  // animation has ended.
+  bool CountDownFinished() { return --_animationsFinishedCounter < 1; }
+  // Tells the window an animation has ended. An opening calls its callback before the signal, a
+  // close the signal before its callback (which may put the window away). The callback is taken
+  // out first, so one that starts the next animation keeps that one's callback.
+  void TellOpenFinished(WindowAnimationCallback& callback);
+  void TellCloseFinished(WindowAnimationCallback& callback);
+
   engine::Signal<> _onOpenAnimationFinishedSignal;
   engine::Signal<> _onCloseAnimationFinishedSignal;
+  int _animationsFinishedCounter = 0;
 };
 
 class AWindowAnimationSegment : public engine::Behaviour {
@@ -110,8 +123,6 @@ class WindowAnimationController : public AWindowAnimationController {
   void OnWindowOpenAnimationFinished();
   void OnWindowCloseAnimationFinished();
 
-  // Reports still awaited (for tools and tests).
-  int AnimationsFinishedCounter() const { return _animationsFinishedCounter; }
   // An opening is waiting out its frame delay.
   bool IsStartPending() const { return _pendingStart.IsRunning(); }
 
@@ -126,7 +137,6 @@ class WindowAnimationController : public AWindowAnimationController {
   void CancelPendingStart();
 
   WindowAnimationState _windowAnimationState = WindowAnimationState::Opened;
-  int _animationsFinishedCounter = 0;
   engine::Coroutine _pendingStart;
   // The segments listened to at wake, so the same ones are let go at destruction.
   std::vector<engine::Ref<AWindowAnimationSegment>> _listened;
