@@ -32,7 +32,7 @@
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/player.h"
 #include "platform/engine/ui/button.h"
-#include "view/state/toggleables.h"
+#include "view/state/a_toggleable_behaviour.h"
 #include "tests/support/real_time_wait.h"
 
 namespace {

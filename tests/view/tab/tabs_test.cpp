@@ -9,7 +9,7 @@
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/event_data.h"
 #include "platform/engine/ui/graphic_raycaster.h"
-#include "view/state/toggleables.h"
+#include "view/state/a_toggleable_behaviour.h"
 #include "view/tab/tabs.h"
 
 namespace {
