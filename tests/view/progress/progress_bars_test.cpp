@@ -1,4 +1,11 @@
-#include "view/progress/progress_bars.h"
+#include "view/progress/a_progress_bar_controller.h"
+#include "view/progress/animated_progress_bar_controller.h"
+#include "view/progress/basic_progress_bar_controller.h"
+#include "view/progress/basic_progress_bar_view.h"
+#include "view/progress/delta_progress_bar_color_controller.h"
+#include "view/progress/delta_progress_bar_controller.h"
+#include "view/progress/delta_progress_bar_view.h"
+#include "view/progress/progress_bar_gradient_color_controller.h"
 
 #include <gtest/gtest.h>
 
