@@ -10,7 +10,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/signals/event.h"
-#include "view/loc/loc_utils.h"
+#include "view/loc/loc_colored_term_selector.h"
 #include "view/loc/localize.h"
 #include "view/windows/base_window_controller.h"
 #include "view/windows/window_definition.h"

@@ -1,4 +1,4 @@
-#include "view/notifications/in_game_notifications.h"
+#include "view/notifications/in_game_notification_manager.h"
 
 #include <algorithm>
 
@@ -6,162 +6,14 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/text.h"
-#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "view/notifications/in_game_info_notification.h"
+#include "view/notifications/in_game_notification.h"
+#include "view/notifications/localized_in_game_info_notification.h"
+#include "view/notifications/localized_in_game_notification.h"
+#include "view/notifications/universal_in_game_info_notification.h"
 
 namespace zindle {
-
-namespace {
-
-void SetObjectActive(const engine::Ref<engine::Text>& text, bool active) {
-  if (engine::Text* t = text.Get()) t->GetGameObject()->SetActive(active);
-}
-
-void SetPlainText(const engine::Ref<engine::Text>& text, const engine::Ref<Localize>& localize, const std::string& value) {
-  // Off first, so that the term it showed before cannot come back over the text.
-  if (Localize* l = localize.Get()) l->SetEnabled(false);
-  if (engine::Text* t = text.Get()) t->SetText(value);
-}
-
-void SetTermOn(const engine::Ref<Localize>& localize, const std::string& term) {
-  if (Localize* l = localize.Get()) {
-    l->SetEnabled(true);
-    l->SetTerm(term);
-  }
-}
-
-void SetParamsOn(const engine::Ref<Localize>& localize, const LocalizeParamList& params) {
-  if (Localize* l = localize.Get()) {
-    if (auto* provider = l->GetComponent<LocUniversalParamProvider>()) provider->Params = params;
-  }
-}
-
-void SetTitleColor(InGameNotificationView* view, const glm::vec4& color) {
-  if (engine::Text* t = view->TitleText.Get()) t->SetColor(color);
-}
-
-void ZeroAlpha(const engine::Ref<engine::Image>& image) {
-  if (engine::Image* i = image.Get()) {
-    glm::vec4 c = i->color();
-    c.a = 0.0f;
-    i->SetColor(c);
-  }
-}
-
-}  // namespace
-
-// ---- notifications ----
-
-void AInGameNotification::ApplyIcon(InGameNotificationView* view, const std::string& icon) {
-  if (engine::Image* image = view->Icon.Get()) {
-    image->SetEnabled(!icon.empty());
-    image->SetSprite(icon);
-  }
-}
-
-void InGameNotification::Apply(InGameNotificationView* view) const {
-  if (view == nullptr) return;
-  view->DisableInfo();
-  view->EnableTitle();
-  view->EnableDescription();
-  view->SetTitleText(TitleText);
-  view->SetDescriptionText(DescriptionText);
-  SetTitleColor(view, TitleColor);
-  ApplyIcon(view, Icon);
-}
-
-void LocalizedInGameNotification::Apply(InGameNotificationView* view) const {
-  if (view == nullptr) return;
-  view->DisableInfo();
-  view->EnableTitle();
-  view->EnableDescription();
-  view->SetTitleTerm(TitleTerm);
-  view->SetDescriptionTerm(DescriptionTerm);
-  SetTitleColor(view, TitleColor);
-  ApplyIcon(view, Icon);
-}
-
-void InGameInfoNotification::Apply(InGameNotificationView* view) const {
-  if (view == nullptr) return;
-  view->DisableTitle();
-  view->DisableDescription();
-  view->EnableInfo();
-  view->SetInfoText(InfoText);
-  ApplyIcon(view, Icon);
-}
-
-void LocalizedInGameInfoNotification::Apply(InGameNotificationView* view) const {
-  if (view == nullptr) return;
-  view->DisableTitle();
-  view->DisableDescription();
-  view->EnableInfo();
-  view->SetInfoTerm(InfoTerm);
-  ApplyIcon(view, Icon);
-}
-
-void UniversalInGameInfoNotification::Apply(InGameNotificationView* view) const {
-  if (view == nullptr) return;
-  view->DisableTitle();
-  view->DisableDescription();
-  view->EnableInfo();
-  view->SetInfoUniversalParams(Translation.LocalizeParams);
-  view->SetInfoTerm(Translation.Term);
-  ApplyIcon(view, Icon);
-}
-
-// ---- InGameNotificationView ----
-
-void InGameNotificationView::Awake() {
-  ZeroAlpha(Icon);
-  ZeroAlpha(IconBkg);
-}
-
-void InGameNotificationView::EnableTitle() { SetObjectActive(TitleText, true); }
-void InGameNotificationView::DisableTitle() { SetObjectActive(TitleText, false); }
-void InGameNotificationView::EnableDescription() { SetObjectActive(DescriptionText, true); }
-void InGameNotificationView::DisableDescription() { SetObjectActive(DescriptionText, false); }
-void InGameNotificationView::EnableInfo() { SetObjectActive(InfoText, true); }
-void InGameNotificationView::DisableInfo() { SetObjectActive(InfoText, false); }
-
-void InGameNotificationView::SetTitleText(const std::string& text) { SetPlainText(TitleText, TitleLocalize, text); }
-void InGameNotificationView::SetDescriptionText(const std::string& text) {
-  SetPlainText(DescriptionText, DescriptionLocalize, text);
-}
-void InGameNotificationView::SetInfoText(const std::string& text) { SetPlainText(InfoText, InfoLocalize, text); }
-
-void InGameNotificationView::SetTitleTerm(const std::string& term) { SetTermOn(TitleLocalize, term); }
-void InGameNotificationView::SetDescriptionTerm(const std::string& term) { SetTermOn(DescriptionLocalize, term); }
-void InGameNotificationView::SetInfoTerm(const std::string& term, const std::optional<std::string>& param) {
-  (void)param;
-  SetTermOn(InfoLocalize, term);
-}
-
-void InGameNotificationView::SetTitleUniversalParams(const LocalizeParamList& params) {
-  SetParamsOn(TitleLocalize, params);
-}
-void InGameNotificationView::SetDescriptionUniversalParams(const LocalizeParamList& params) {
-  SetParamsOn(DescriptionLocalize, params);
-}
-void InGameNotificationView::SetInfoUniversalParams(const LocalizeParamList& params) {
-  SetParamsOn(InfoLocalize, params);
-}
-
-// ---- AInGameNotificationController ----
-
-void AInGameNotificationController::OnDestroy() {
-  if (SequenceAction && SequenceAction->IsActive()) SequenceAction->Kill(false);
-  SequenceAction.reset();
-  OnComplete.Clear();
-}
-
-void AInGameNotificationController::OnSequenceComplete(ASequenceAction* action) {
-  (void)action;
-  if (SequenceAction) SequenceAction->SetOnComplete(nullptr);
-  OnComplete.Invoke(this);
-}
-
-// ---- IngameNotificationStacker ----
 
 engine::Routine IngameNotificationStacker::CoroutineMethod() {
   for (;;) {
@@ -170,8 +22,6 @@ engine::Routine IngameNotificationStacker::CoroutineMethod() {
     co_await engine::NextFrame{};
   }
 }
-
-// ---- InGameNotificationManager ----
 
 void InGameNotificationManager::Awake() {
   BaseParentViewBehaviour::Awake();
