@@ -60,7 +60,8 @@
 #include "view/windows/animation/window_animation.h"
 #include "view/windows/window_definition.h"
 #include "view/windows/window_manager.h"
-#include "view/windows/window_utils.h"
+#include "view/windows/confirmation_window_controller.h"
+#include "view/windows/confirmation_window_setup.h"
 
 namespace zindle::content {
 

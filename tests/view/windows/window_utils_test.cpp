@@ -1,6 +1,10 @@
 // The ready-made window pieces: the confirmation window, the quit, close and open buttons.
 
-#include "view/windows/window_utils.h"
+#include "view/windows/close_window_button.h"
+#include "view/windows/confirmation_window_controller.h"
+#include "view/windows/confirmation_window_setup.h"
+#include "view/windows/open_window_button.h"
+#include "view/windows/quit_game_button.h"
 
 #include <gtest/gtest.h>
 

@@ -1,23 +1,19 @@
-#include "view/windows/window_utils.h"
+#include "view/windows/confirmation_window_controller.h"
 
-#include <stdexcept>
+#include <string>
 
-#include "core/game/agame.h"
-#include "core/util/color_helper.h"
-#include "platform/engine/application.h"
+#include <glm/vec4.hpp>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/text.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "view/windows/window_manager.h"
+#include "platform/signals/event.h"
+#include "view/loc/loc_colored_term_selector.h"
 
 namespace zindle {
 
 namespace {
-using ClickHandler = engine::Event<>::Handler;
-
-glm::vec4 Hex(const char* hex) { return ColorHelper::ConvertStringToColor(hex); }
-
 // The colours of a label as its term asks for. The outline colour has nowhere to go: the engine's
 // text has no outline.
 void ApplyTermColors(engine::Text* text, const LocColoredTermSelector& term) {
@@ -33,91 +29,6 @@ std::string PlainTextOf(const std::any& context, bool& isText) {
   return {};
 }
 }  // namespace
-
-// ---- CloseWindowButton ----
-
-void CloseWindowButton::OnClicked() {
-  std::any result;
-  switch (ReturnValue) {
-    case ReturnType::Nothing:
-      break;
-    case ReturnType::String:
-      result = ReturnString;
-      break;
-    case ReturnType::Integer:
-      result = ReturnInt;
-      break;
-    case ReturnType::Bool:
-      result = ReturnBool;
-      break;
-    default:
-      throw std::out_of_range("[CloseWindowButton] OnClicked() - Unknown return type " +
-                              std::to_string(static_cast<int>(ReturnValue)));
-  }
-  CloseWindow(CloseImmediately, result);
-}
-
-void CloseWindowButton::OnShow() {
-  if (!_button) _button = GetComponent<engine::Button>();
-  if (_button && !_subscribed) {
-    _button->onClick().Add(ClickHandler(this, &CloseWindowButton::OnClicked));
-    _subscribed = true;
-  }
-}
-
-void CloseWindowButton::OnHide() {
-  if (_button && _subscribed) _button->onClick().Remove(ClickHandler(this, &CloseWindowButton::OnClicked));
-  _subscribed = false;
-}
-
-void CloseWindowButton::OnDestroy() {
-  AWindowBehaviour::OnDestroy();
-  OnHide();
-  _button.Reset();
-}
-
-// ---- OpenWindowButton ----
-
-void OpenWindowButton::Awake() {
-  _button = GetComponent<engine::Button>();
-  if (_button) _button->onClick().Add(ClickHandler(this, &OpenWindowButton::OnClick));
-}
-
-void OpenWindowButton::OnDestroy() {
-  if (_button) _button->onClick().Remove(ClickHandler(this, &OpenWindowButton::OnClick));
-  _button.Reset();
-}
-
-void OpenWindowButton::OnClick() {
-  WindowManager* manager = AGame::Service<WindowManager>();
-  if (manager == nullptr) return;
-  // The button may be gone by the time the window closes.
-  const engine::Ref<OpenWindowButton> self(this);
-  auto forward = [self](const WindowReturnData& data) {
-    if (OpenWindowButton* button = self.Get()) button->CloseCallback(data);
-  };
-  if (WindowDefinition) {
-    manager->OpenWindowOnRoot(WindowDefinition.Get(), std::any(), forward);
-  } else {
-    manager->OpenWindowOnRoot(OrWindowID, std::any(), forward);
-  }
-}
-
-void OpenWindowButton::CloseCallback(const WindowReturnData& windowReturnData) {
-  CloseCallbackEvents.Invoke(windowReturnData);
-}
-
-// ---- ConfirmationWindowSetup ----
-
-ConfirmationWindowSetup::ConfirmationWindowSetup()
-    : TitleTerm(false, glm::vec4(1.0f), false, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)),
-      MainTextTerm(false, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), false, Hex("CACACAFF")),
-      YesTerm(true, Hex("325800FF"), true, Hex("D7FF7CDA")),
-      YesButtonColor(Hex("98E800FF")),
-      NoTerm(true, Hex("4F1500FF"), true, Hex("FFAA7CDA")),
-      NoButtonColor(Hex("FF6400FF")) {}
-
-// ---- ConfirmationWindowController ----
 
 void ConfirmationWindowController::PrepareToOpenWindow(const std::any& context) {
   if (TitleLocalize) _titleText = TitleLocalize->GetComponent<engine::Text>();
@@ -215,8 +126,8 @@ void ConfirmationWindowController::HandleBackKeyPress() {
 
 void ConfirmationWindowController::Subscribe(bool subscribe) {
   // Bound to the virtual members, so a subclass's overrides answer the clicks.
-  const ClickHandler left(this, &ConfirmationWindowController::OnLeftClicked);
-  const ClickHandler right(this, &ConfirmationWindowController::OnRightClicked);
+  const engine::Event<>::Handler left(this, &ConfirmationWindowController::OnLeftClicked);
+  const engine::Event<>::Handler right(this, &ConfirmationWindowController::OnRightClicked);
   if (engine::Button* button = LeftButton.Get()) {
     button->onClick().Remove(left);
     if (subscribe) button->onClick().Add(left);
@@ -235,58 +146,6 @@ void ConfirmationWindowController::ShowWindow() {
 void ConfirmationWindowController::HideWindow() {
   BaseWindowController::HideWindow();
   Subscribe(false);
-}
-
-// ---- QuitGameButton ----
-
-void QuitGameButton::OnShow() {
-  if (!_button) _button = GetComponent<engine::Button>();
-  if (_button && !_subscribed) {
-    _button->onClick().Add(ClickHandler(this, &QuitGameButton::OnQuitClick));
-    _subscribed = true;
-  }
-}
-
-void QuitGameButton::OnHide() {
-  if (_button && _subscribed) _button->onClick().Remove(ClickHandler(this, &QuitGameButton::OnQuitClick));
-  _subscribed = false;
-}
-
-void QuitGameButton::OnDestroy() {
-  AWindowBehaviour::OnDestroy();
-  OnHide();
-  _button.Reset();
-}
-
-void QuitGameButton::OnQuitClick() {
-  if (!ShowConfirmationWindow) {
-    QuitGame();
-    return;
-  }
-  QuitGameWithConfirmation(ConfirmationWindowDefinition.Get(), ConfirmationWindowSetup.Get());
-}
-
-void QuitGameButton::QuitGameWithConfirmation(zindle::WindowDefinition* windowDefinition,
-                                              zindle::ConfirmationWindowSetup* confirmationWindowSetup) {
-  WindowManager* manager = AGame::Service<WindowManager>();
-  if (manager == nullptr) return;
-  manager->OpenWindowOnRoot(windowDefinition, std::any(confirmationWindowSetup),
-                            &QuitGameButton::OnExitConfirmation);
-}
-
-void QuitGameButton::OnExitConfirmation(const WindowReturnData& windowReturnData) {
-  const bool* answer = std::any_cast<bool>(&windowReturnData.Result);
-  if (answer != nullptr && *answer) QuitGame();
-}
-
-// An Android game is not ended by its own button: the task goes to the background and the
-// process stays alive, as players there expect.
-void QuitGameButton::QuitGame() {
-  if (engine::Application::platform() == engine::RuntimePlatform::Android) {
-    engine::Application::MoveTaskToBack();
-    return;
-  }
-  engine::Application::Quit();
 }
 
 }  // namespace zindle
