@@ -9,7 +9,7 @@
 #include "platform/engine/routine.h"
 #include "platform/engine/text.h"
 #include "view/state/a_state_preset.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_view_behaviour.h"
 
 namespace zindle {
 

@@ -22,7 +22,7 @@
 #include "view/notifications/i_in_game_notification.h"
 #include "view/notifications/i_in_game_notification_manager.h"
 #include "view/notifications/in_game_notification_events.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/base_parent_view_behaviour.h"
 
 namespace engine {
 class RectTransform;

@@ -16,7 +16,7 @@
 #include "core/variables/a_variable.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_view_behaviour.h"
 
 namespace engine {
 class Camera;

@@ -12,7 +12,7 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/ui/input.h"
 #include "tests/view/progress/view_scene_fixture.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/base_parent_view_behaviour.h"
 
 namespace widgettest {
 

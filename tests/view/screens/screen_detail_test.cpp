@@ -13,6 +13,8 @@
 #include "tests/view/screens/screen_test_support.h"
 #include "view/screens/screen_root_behaviours.h"
 #include "view/screens/screen_utils.h"
+#include "view/tree/a_view_behaviour.h"
+#include "view/tree/view_behaviour_types.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/engine/ui/input.h"
 #include "tests/view/screens/screen_test_support.h"
 #include "view/screens/i_screen_transition_manager.h"
+#include "view/tree/view_behaviour_types.h"
 
 namespace {
 

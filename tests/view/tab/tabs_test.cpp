@@ -11,6 +11,8 @@
 #include "platform/engine/ui/graphic_raycaster.h"
 #include "view/state/a_toggleable_behaviour.h"
 #include "view/tab/tabs.h"
+#include "view/tree/base_parent_view_behaviour.h"
+#include "view/tree/view_behaviour_types.h"
 
 namespace {
 

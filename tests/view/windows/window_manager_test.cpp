@@ -11,6 +11,7 @@
 #include "platform/engine/preferences.h"
 #include "tests/view/windows/window_test_support.h"
 #include "view/tree/event_behaviour.h"
+#include "view/tree/view_behaviour_types.h"
 
 namespace {
 
