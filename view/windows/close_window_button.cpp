@@ -3,8 +3,8 @@
 #include <any>
 #include <stdexcept>
 
-#include "platform/engine/ui/button.h"
 #include "platform/signals/event.h"
+#include "view/windows/shown_click_subscription.h"
 
 namespace zindle {
 
@@ -30,17 +30,10 @@ void CloseWindowButton::OnClicked() {
 }
 
 void CloseWindowButton::OnShow() {
-  if (!_button) _button = GetComponent<engine::Button>();
-  if (_button && !_subscribed) {
-    _button->onClick().Add(engine::Event<>::Handler(this, &CloseWindowButton::OnClicked));
-    _subscribed = true;
-  }
+  SubscribeWhileShown(this, _button, _subscribed, engine::Event<>::Handler(this, &CloseWindowButton::OnClicked));
 }
 
-void CloseWindowButton::OnHide() {
-  if (_button && _subscribed) _button->onClick().Remove(engine::Event<>::Handler(this, &CloseWindowButton::OnClicked));
-  _subscribed = false;
-}
+void CloseWindowButton::OnHide() { UnsubscribeOnHide(_button, _subscribed, engine::Event<>::Handler(this, &CloseWindowButton::OnClicked)); }
 
 void CloseWindowButton::OnDestroy() {
   AWindowBehaviour::OnDestroy();

@@ -4,24 +4,17 @@
 
 #include "core/game/agame.h"
 #include "platform/engine/application.h"
-#include "platform/engine/ui/button.h"
 #include "platform/signals/event.h"
+#include "view/windows/shown_click_subscription.h"
 #include "view/windows/window_manager.h"
 
 namespace zindle {
 
 void QuitGameButton::OnShow() {
-  if (!_button) _button = GetComponent<engine::Button>();
-  if (_button && !_subscribed) {
-    _button->onClick().Add(engine::Event<>::Handler(this, &QuitGameButton::OnQuitClick));
-    _subscribed = true;
-  }
+  SubscribeWhileShown(this, _button, _subscribed, engine::Event<>::Handler(this, &QuitGameButton::OnQuitClick));
 }
 
-void QuitGameButton::OnHide() {
-  if (_button && _subscribed) _button->onClick().Remove(engine::Event<>::Handler(this, &QuitGameButton::OnQuitClick));
-  _subscribed = false;
-}
+void QuitGameButton::OnHide() { UnsubscribeOnHide(_button, _subscribed, engine::Event<>::Handler(this, &QuitGameButton::OnQuitClick)); }
 
 void QuitGameButton::OnDestroy() {
   AWindowBehaviour::OnDestroy();

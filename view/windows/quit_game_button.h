@@ -23,7 +23,7 @@ class QuitGameButton : public AWindowBehaviour {
   void OnQuitClick();
   static void QuitGameWithConfirmation(zindle::WindowDefinition* windowDefinition,
                                        zindle::ConfirmationWindowSetup* confirmationWindowSetup);
-  // Quits only for a result that is the boolean true.
+  // Leaves the game only for a result that is the boolean true.
   static void OnExitConfirmation(const WindowReturnData& windowReturnData);
   // On Android the task is sent to the background and the game keeps running; elsewhere the
   // application quits.
