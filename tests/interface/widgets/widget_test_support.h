@@ -11,7 +11,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/ui/input.h"
-#include "tests/view/progress/view_scene_fixture.h"
+#include "tests/support/view_scene_fixture.h"
 #include "view/tree/base_parent_view_behaviour.h"
 
 namespace widgettest {

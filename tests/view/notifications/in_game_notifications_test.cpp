@@ -18,7 +18,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/tween/tween.h"
-#include "tests/view/progress/view_scene_fixture.h"
+#include "tests/support/view_scene_fixture.h"
 #include "view/loc/i_localize_param.h"
 #include "view/loc/loc_universal_param_provider.h"
 #include "view/loc/loc_universal_translation.h"

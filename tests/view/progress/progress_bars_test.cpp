@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/engine/ui/image.h"
-#include "tests/view/progress/view_scene_fixture.h"
+#include "tests/support/view_scene_fixture.h"
 
 namespace {
 

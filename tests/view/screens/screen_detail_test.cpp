@@ -10,7 +10,7 @@
 #include "platform/engine/ui/event_data.h"
 #include "platform/engine/ui/graphic_raycaster.h"
 #include "platform/engine/ui/input.h"
-#include "tests/view/screens/screen_test_support.h"
+#include "tests/support/screen_test_support.h"
 #include "view/screens/screen_root_behaviours.h"
 #include "view/screens/screen_utils.h"
 #include "view/tree/a_view_behaviour.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/ui/input.h"
-#include "tests/view/screens/screen_test_support.h"
+#include "tests/support/screen_test_support.h"
 #include "view/screens/i_screen_transition_manager.h"
 #include "view/tree/view_behaviour_types.h"
 

@@ -9,7 +9,7 @@
 #include "platform/engine/text.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/rect_transform.h"
-#include "tests/view/progress/view_scene_fixture.h"
+#include "tests/support/view_scene_fixture.h"
 #include "view/tree/base_parent_view_behaviour.h"
 
 namespace {

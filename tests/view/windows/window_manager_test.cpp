@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/preferences.h"
-#include "tests/view/windows/window_test_support.h"
+#include "tests/support/window_test_support.h"
 #include "view/tree/event_behaviour.h"
 #include "view/tree/view_behaviour_types.h"
 

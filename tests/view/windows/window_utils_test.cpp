@@ -16,7 +16,7 @@
 #include "platform/engine/text.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "tests/view/windows/window_test_support.h"
+#include "tests/support/window_test_support.h"
 #include "view/loc/localize.h"
 
 namespace {
