@@ -15,6 +15,7 @@
 #include "view/tree/base_parent_view_behaviour.h"
 #include "view/tree/i_root_parent_behaviour.h"
 #include "view/tree/view_behaviour_types.h"
+#include "view/windows/a_custom_return_value.h"
 #include "view/windows/window_definition.h"
 #include "view/windows/window_detail.h"
 

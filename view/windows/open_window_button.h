@@ -8,6 +8,7 @@
 #include "platform/signals/event.h"
 #include "view/windows/base_window_controller.h"
 #include "view/windows/window_definition.h"
+#include "view/windows/window_return_data.h"
 
 namespace engine {
 class Button;

@@ -5,6 +5,7 @@
 #include "view/windows/base_window_controller.h"
 #include "view/windows/confirmation_window_setup.h"
 #include "view/windows/window_definition.h"
+#include "view/windows/window_return_data.h"
 
 namespace engine {
 class Button;

@@ -1,6 +1,7 @@
 #pragma once
-// The click subscription of a button piece inside a window, held only while its view is shown: the
-// button on the piece's own object is found once, subscribed at most once, and let go on hide.
+// The click subscription of a button component inside a window, held only while its view is
+// shown: the button on the component's own object is found once, subscribed at most once, and let
+// go on hide.
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"

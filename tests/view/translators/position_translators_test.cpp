@@ -1,4 +1,9 @@
-#include "view/translators/position_translators.h"
+#include "view/translators/camera_position_translator.h"
+#include "view/translators/i_screen_position_translator.h"
+#include "view/translators/screen_position_translator.h"
+#include "view/translators/top_ui_position_translator.h"
+#include "view/translators/variable_display.h"
+#include "view/translators/view_camera_position_translator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The ready-made window pieces: the confirmation window, the quit, close and open buttons.
+// The ready-made window components: the confirmation window, the quit, close and open buttons.
 
 #include "view/windows/close_window_button.h"
 #include "view/windows/confirmation_window_controller.h"
