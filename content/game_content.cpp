@@ -32,9 +32,9 @@
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/root/zindle_loader.h"
 #include "gameplay/save/save_data.h"
-#include "interface/level_windows/queued_level_windows.h"
 #include "interface/game_screens/level_loading_overlay.h"
 #include "interface/game_screens/screen_controller_extended.h"
+#include "interface/level_windows/queued_level_windows.h"
 #include "meta/game_windows/window_queue.h"
 #include "platform/engine/files.h"
 #include "platform/engine/game_object.h"
@@ -57,11 +57,11 @@
 #include "services/ads/single_ads_manager.h"
 #include "view/loc/localize.h"
 #include "view/screens/screen_manager.h"
-#include "view/windows/animation/window_animation.h"
-#include "view/windows/window_definition.h"
-#include "view/windows/window_manager.h"
+#include "view/windows/animation/window_animation_controller.h"
 #include "view/windows/confirmation_window_controller.h"
 #include "view/windows/confirmation_window_setup.h"
+#include "view/windows/window_definition.h"
+#include "view/windows/window_manager.h"
 
 namespace zindle::content {
 

@@ -10,8 +10,10 @@
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
 #include "platform/tween/tween.h"
+#include "view/windows/animation/a_window_animation_controller.h"
+#include "view/windows/animation/a_window_animation_segment.h"
 #include "view/windows/animation/tween_animations.h"
-#include "view/windows/animation/window_animation.h"
+#include "view/windows/animation/window_animation_state.h"
 
 namespace zindle {
 

@@ -1,0 +1,8 @@
+#pragma once
+// Where a window's open and close animation stands.
+
+namespace zindle {
+
+enum class WindowAnimationState { Closed = 0, Opening = 1, Opened = 2, Closing = 3 };
+
+}  // namespace zindle
