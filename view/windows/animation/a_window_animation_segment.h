@@ -9,10 +9,7 @@ namespace zindle {
 
 class AWindowAnimationSegment : public engine::Behaviour {
  public:
-  virtual bool IsAnimating() const {
-    return _windowAnimationState == WindowAnimationState::Opening ||
-           _windowAnimationState == WindowAnimationState::Closing;
-  }
+  virtual bool IsAnimating() const { return IsAnimatingState(_windowAnimationState); }
   virtual WindowAnimationState AnimationState() const { return _windowAnimationState; }
   virtual engine::Signal<>& OnOpenAnimationFinishedSignal() { return _onOpenAnimationFinishedSignal; }
   virtual engine::Signal<>& OnCloseAnimationFinishedSignal() { return _onCloseAnimationFinishedSignal; }

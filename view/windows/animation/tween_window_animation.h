@@ -48,10 +48,7 @@ class WindowAnimationPresetsController : public AWindowAnimationController {
   void SetWindowAnimationState(WindowAnimationState state) { _windowAnimationState = state; }
 
   bool IsOpened() const override { return _windowAnimationState == WindowAnimationState::Opened; }
-  bool IsAnimating() const override {
-    return _windowAnimationState == WindowAnimationState::Opening ||
-           _windowAnimationState == WindowAnimationState::Closing;
-  }
+  bool IsAnimating() const override { return IsAnimatingState(_windowAnimationState); }
   void SetToOpenedState() override;
   // The close preset's closed look first, then the open preset's, so where both move the same
   // property the open preset wins.

@@ -29,10 +29,7 @@ class WindowAnimationController : public AWindowAnimationController {
   void SetWindowAnimationState(WindowAnimationState state) { _windowAnimationState = state; }
 
   bool IsOpened() const override { return _windowAnimationState == WindowAnimationState::Opened; }
-  bool IsAnimating() const override {
-    return _windowAnimationState == WindowAnimationState::Opening ||
-           _windowAnimationState == WindowAnimationState::Closing;
-  }
+  bool IsAnimating() const override { return IsAnimatingState(_windowAnimationState); }
   void SetToOpenedState() override;
   void SetToClosedState() override;
   // Both always answer true.
