@@ -37,7 +37,8 @@
 #include "platform/sdk/remote_config.h"
 #include "view/screens/screen_manager.h"
 #include "view/windows/window_manager.h"
-#include "view/windows/window_utils.h"
+#include "view/windows/confirmation_window_controller.h"
+#include "view/windows/confirmation_window_setup.h"
 
 namespace {
 

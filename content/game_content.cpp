@@ -34,6 +34,7 @@
 #include "gameplay/save/save_data.h"
 #include "interface/game_screens/level_loading_overlay.h"
 #include "interface/game_screens/main_screen_controller.h"
+#include "interface/game_screens/screen_controller_extended.h"
 #include "interface/level_windows/queued_level_windows.h"
 #include "meta/game_windows/window_queue.h"
 #include "platform/engine/files.h"
@@ -58,10 +59,11 @@
 #include "services/ads/single_ads_manager.h"
 #include "view/loc/localize.h"
 #include "view/screens/screen_manager.h"
-#include "view/windows/animation/window_animation.h"
+#include "view/windows/animation/window_animation_controller.h"
+#include "view/windows/confirmation_window_controller.h"
+#include "view/windows/confirmation_window_setup.h"
 #include "view/windows/window_definition.h"
 #include "view/windows/window_manager.h"
-#include "view/windows/window_utils.h"
 
 namespace zindle::content {
 

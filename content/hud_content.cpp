@@ -45,7 +45,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "view/loc/localize.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/base_parent_view_behaviour.h"
 #include "view/windows/window_manager.h"
 
 namespace zindle::content {

@@ -17,7 +17,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "view/loc/localize.h"
-#include "view/windows/animation/window_animation.h"
+#include "view/windows/animation/window_animation_controller.h"
 
 namespace zindle::content {
 

@@ -4,7 +4,7 @@
 #include "core/reload/domain_reload_handler.h"
 #include "core/variables/numeric_format.h"
 #include "platform/engine/game_object.h"
-#include "view/loc/loc_utils.h"
+#include "view/loc/localizable_string.h"
 
 namespace zindle {
 

@@ -14,7 +14,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/image.h"
 #include "platform/signals/event.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_view_behaviour.h"
 
 namespace zindle {
 

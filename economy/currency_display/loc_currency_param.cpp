@@ -1,6 +1,6 @@
 #include "economy/currency_display/loc_currency_param.h"
 
-#include "view/loc/loc_utils.h"
+#include "view/loc/relocalize_own_object.h"
 #include "view/loc/rich_text_builder.h"
 
 namespace zindle {

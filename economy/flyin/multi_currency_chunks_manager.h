@@ -22,7 +22,7 @@
 #include "economy/flyin/promise.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/tween/ease.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_view_behaviour.h"
 
 namespace zindle {
 

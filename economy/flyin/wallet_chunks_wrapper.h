@@ -9,7 +9,7 @@
 #include "economy/currency/wallet.h"
 #include "economy/flyin/animate_request_listener.h"
 #include "platform/signals/event.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_view_behaviour.h"
 
 namespace zindle {
 

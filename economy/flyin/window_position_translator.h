@@ -1,7 +1,7 @@
 #pragma once
 // A position translator through the window manager's root camera, registered under its own class.
 
-#include "view/translators/position_translators.h"
+#include "view/translators/camera_position_translator.h"
 
 namespace zindle {
 

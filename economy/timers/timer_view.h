@@ -8,8 +8,8 @@
 #include "economy/timers/timer_controller.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/ui/text.h"
-#include "view/state/state_presets.h"
-#include "view/tree/view_behaviour.h"
+#include "view/state/a_state_preset.h"
+#include "view/tree/a_view_behaviour.h"
 
 namespace zindle {
 

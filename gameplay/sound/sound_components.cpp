@@ -8,7 +8,7 @@
 #include "gameplay/sound/sound_settings.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/ui/button.h"
-#include "view/state/toggleables.h"
+#include "view/state/a_toggleable_behaviour.h"
 
 namespace zindle {
 

@@ -17,7 +17,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/signals/signal.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_view_behaviour.h"
 
 namespace engine {
 class CanvasGroup;

@@ -15,7 +15,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/transform.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_view_behaviour.h"
 
 namespace zindle {
 

@@ -14,7 +14,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/log.h"
 #include "platform/engine/transform.h"
-#include "view/loc/loc_utils.h"
+#include "view/loc/loc_single_string_param.h"
 
 namespace zindle {
 

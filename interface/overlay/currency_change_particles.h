@@ -9,7 +9,7 @@
 #include "interface/overlay/dynamic_currency_overlay.h"
 #include "platform/engine/object.h"
 #include "platform/engine/rendering/particle_system.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_view_behaviour.h"
 
 namespace zindle {
 

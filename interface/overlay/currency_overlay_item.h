@@ -11,7 +11,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/ui/button.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/parent_view_behaviour.h"
 
 namespace zindle {
 

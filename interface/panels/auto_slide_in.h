@@ -23,7 +23,7 @@
 #include "core/variables/variables.h"
 #include "interface/panels/slide_in.h"
 #include "platform/engine/object.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_view_behaviour.h"
 
 namespace zindle {
 

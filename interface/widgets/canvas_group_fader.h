@@ -13,7 +13,7 @@
 #include "core/variables/variables.h"
 #include "platform/engine/object.h"
 #include "platform/engine/ui/canvas_group.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_view_behaviour.h"
 
 namespace zindle {
 

@@ -8,7 +8,7 @@
 
 #include "platform/engine/rendering/camera.h"
 #include "platform/engine/object.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_view_behaviour.h"
 
 namespace zindle {
 

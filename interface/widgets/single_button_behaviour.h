@@ -9,7 +9,8 @@
 #include "gameplay/terms/url_address.h"
 #include "platform/engine/object.h"
 #include "platform/engine/ui/button.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_view_behaviour.h"
+#include "view/tree/base_parent_view_behaviour.h"
 
 namespace zindle {
 

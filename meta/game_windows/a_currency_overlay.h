@@ -7,7 +7,7 @@
 
 #include "economy/currency/currency_definition.h"
 #include "platform/engine/object.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/parent_view_behaviour.h"
 
 namespace zindle {
 

@@ -18,6 +18,7 @@
 #include "platform/engine/object.h"
 #include "view/windows/window_definition.h"
 #include "view/windows/window_detail.h"
+#include "view/windows/window_return_data.h"
 
 namespace zindle {
 

@@ -17,7 +17,7 @@
 
 #include "meta/game_windows/window_controller_extended.h"
 #include "platform/engine/object.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/view_cast_error.h"
 #include "view/windows/base_window_controller.h"
 
 namespace zindle {

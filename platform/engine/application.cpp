@@ -48,6 +48,7 @@ struct AppState {
   RuntimeSettings runtime;
   int targetFrameRate = -1;
   bool quitRequested = false;
+  int movedToBack = 0;
   std::function<void()> quitHandler;
 };
 
@@ -325,6 +326,19 @@ bool Application::IsQuitRequested() {
 void Application::SetQuitHandler(std::function<void()> handler) {
   std::lock_guard lock(Lock());
   std::swap(State().quitHandler, handler);
+}
+
+void Application::MoveTaskToBack() {
+  {
+    std::lock_guard lock(Lock());
+    ++State().movedToBack;
+  }
+  Log::Info("[Application] MoveTaskToBack");
+}
+
+int Application::MoveTaskToBackCount() {
+  std::lock_guard lock(Lock());
+  return State().movedToBack;
 }
 
 // The old state is destroyed after the lock is released: listeners may hold anything.

@@ -110,13 +110,19 @@ class Application {
   // The handler is called outside the application's lock, so it may read the application.
   static void SetQuitHandler(std::function<void()> handler);
 
+  // Sends the game's task to the background, as an Android activity is sent back: the process
+  // keeps running and no quit is requested. Nothing moves here; the requests are only counted.
+  static void MoveTaskToBack();
+  static int MoveTaskToBackCount();
+
   // Back to the defaults: names, version, platform, no chosen data directory, playing, no quit
-  // request and no handler, and the run-time settings below. For tests and for a fresh start
-  // between runs.
+  // request and no handler, never sent to the background, and the run-time settings below. For
+  // tests and for a fresh start between runs.
   static void Reset();
   // Back to the defaults for what the game itself sets while it runs: not running in the
   // background, BelowNormal background loading, no low-memory listeners, reachable by the local
-  // network, no links opened. Names, the data directory and the quit state are kept.
+  // network, no links opened. Names, the data directory, the quit state and the count of moves to
+  // the background are kept.
   static void ResetRuntimeSettings();
 };
 

@@ -20,7 +20,7 @@
 #include "meta/game_windows/zindle_window_controller.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
-#include "tests/view/windows/window_test_support.h"
+#include "tests/support/window_test_support.h"
 
 namespace gamewindowtest {
 

@@ -15,7 +15,10 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/rect_mask_2d.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_base_view_behaviour.h"
+#include "view/tree/a_view_behaviour.h"
+#include "view/tree/base_parent_view_behaviour.h"
+#include "view/tree/view_behaviour_types.h"
 
 namespace zindle {
 

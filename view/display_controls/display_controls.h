@@ -7,7 +7,8 @@
 #include "platform/engine/object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/signals/delegate.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_base_view_behaviour.h"
+#include "view/tree/a_view_behaviour.h"
 
 namespace engine {
 class Animator;

@@ -13,7 +13,9 @@
 
 #include "platform/engine/routine.h"
 #include "view/screens/screen_types.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_base_view_behaviour.h"
+#include "view/tree/base_parent_view_behaviour.h"
+#include "view/tree/i_root_parent_behaviour.h"
 
 namespace zindle {
 

@@ -8,7 +8,7 @@
 #include "platform/engine/preferences.h"
 #include "platform/engine/input.h"
 #include "view/screens/base_screen_controller.h"
-#include "view/transitions/screen_transition.h"
+#include "view/screens/i_screen_transition_manager.h"
 
 namespace zindle {
 
@@ -200,39 +200,7 @@ engine::Routine ScreenManager::ChangeScreenRoutine(std::string sceneName, int lo
   }
   if (BaseScreenController* c = next.Get()) c->PrepareScreen(paramList);
 
-  if (transitionAvailable) {
-    if (IScreenTransitionManager* t = transition.Get()) {
-      co_await StepEachFrame(t->OnNewScreenLoaded(newScreen.get()));
-      t = transition.Get();
-      if (t != nullptr && !t->DisposeOldScreenBeforeAnimation()) {
-        co_await t->Animate(true);
-        transitionAvailable = false;
-      }
-    } else {
-      transitionAvailable = false;
-    }
-  }
-
-  if (_oldScreen && _oldScreen != _activeScreen) {
-    DetachWindowRoot(_oldScreen->ScreenController());
-    _oldScreen->DisposeScreen(this, {}, false);
-  }
-  _activeScreen->SetAsActiveScreen();
-  AttachWindowRoot(next.Get());
-
-  if (transitionAvailable) {
-    IScreenTransitionManager* t = transition.Get();
-    if (t != nullptr && t->DisposeOldScreenBeforeAnimation()) co_await t->Animate(true);
-  }
-
-  EndChange();
-  if (BaseScreenController* c = next.Get()) c->OnScreenOpened();
-  if (BaseScreenController* c = next.Get()) {
-    zindle::WindowManager* windows = WindowManager.Get();
-    if (windows == nullptr || windows->OpenedWindows.empty()) c->SetFocus(true);
-  }
-  if (BaseScreenController* c = next.Get()) c->SetOccluded(_occluded);
-  if (_screenChangedSignal) _screenChangedSignal->Emit(sceneName);
+  co_await EndChangeSteps(sceneName, newScreen, next, transition, transitionAvailable, true);
 }
 
 engine::Routine ScreenManager::ChangeScreenWaitForUnloadRoutine(std::string sceneName, int loadDelay,
@@ -273,6 +241,13 @@ engine::Routine ScreenManager::ChangeScreenWaitForUnloadRoutine(std::string scen
   if (_screenStartChangingSignal) _screenStartChangingSignal->Emit(ScreenChangingData{ScreenData{sceneName, next}, oldData});
   if (BaseScreenController* c = next.Get()) c->PrepareScreen(paramList);
 
+  co_await EndChangeSteps(sceneName, newScreen, next, transition, transitionAvailable, false);
+}
+
+engine::Routine ScreenManager::EndChangeSteps(std::string sceneName, ScreenDetailPtr newScreen,
+                                              engine::Ref<BaseScreenController> next,
+                                              engine::Ref<IScreenTransitionManager> transition,
+                                              bool transitionAvailable, bool disposeOldScreen) {
   if (transitionAvailable) {
     if (IScreenTransitionManager* t = transition.Get()) {
       co_await StepEachFrame(t->OnNewScreenLoaded(newScreen.get()));
@@ -286,8 +261,13 @@ engine::Routine ScreenManager::ChangeScreenWaitForUnloadRoutine(std::string scen
     }
   }
 
+  if (disposeOldScreen && _oldScreen && _oldScreen != _activeScreen) {
+    DetachWindowRoot(_oldScreen->ScreenController());
+    _oldScreen->DisposeScreen(this, {}, false);
+  }
   _activeScreen->SetAsActiveScreen();
   AttachWindowRoot(next.Get());
+
   if (transitionAvailable) {
     IScreenTransitionManager* t = transition.Get();
     if (t != nullptr && t->DisposeOldScreenBeforeAnimation()) co_await t->Animate(true);

@@ -133,6 +133,13 @@ class ScreenManager : public AServiceManager<ScreenManager>, public IHasLoadingC
   // reloaded and whether a transition is prepared.
   engine::Routine BeginChangeSteps(const std::string& sceneName, engine::Ref<IScreenTransitionManager>& transition,
                                    bool& transitionAvailable, bool& reloaded);
+  // The steps after the new screen is active, shared by both routines: the transition's new-screen
+  // half and animation, the old screen disposed (unless the caller has, as the routine that waits
+  // for the unload does), the window root moved, then the opening hooks and the changed signal.
+  engine::Routine EndChangeSteps(std::string sceneName, ScreenDetailPtr newScreen,
+                                 engine::Ref<BaseScreenController> next,
+                                 engine::Ref<IScreenTransitionManager> transition, bool transitionAvailable,
+                                 bool disposeOldScreen);
   engine::Routine LoadIfNeeded(ScreenDetailPtr screen, int loadDelay);
   engine::Routine PreloadRoutine(PreloadResultCallback onPreloadResult);
   static engine::Routine StepEachFrame(engine::Routine routine);

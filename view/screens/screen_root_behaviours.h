@@ -10,7 +10,10 @@
 #include "platform/engine/object.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic_raycaster.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_base_view_behaviour.h"
+#include "view/tree/base_parent_view_behaviour.h"
+#include "view/tree/i_root_parent_behaviour.h"
+#include "view/tree/view_behaviour_types.h"
 
 namespace zindle {
 

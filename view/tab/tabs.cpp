@@ -6,7 +6,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic_raycaster.h"
-#include "view/state/toggleables.h"
+#include "view/state/a_toggleable_behaviour.h"
 
 namespace zindle {
 

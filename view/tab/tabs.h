@@ -9,7 +9,8 @@
 #include "platform/engine/component.h"
 #include "platform/engine/ui/event_interfaces.h"
 #include "platform/signals/signal.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/base_parent_view_behaviour.h"
+#include "view/tree/parent_view_behaviour.h"
 
 namespace engine {
 class CanvasGroup;

@@ -10,7 +10,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/tween/ease.h"
 #include "view/transitions/camera_cutout.h"
-#include "view/transitions/screen_transition.h"
+#include "view/transitions/a_screen_transition.h"
 
 namespace zindle {
 

@@ -9,7 +9,8 @@
 
 #include "core/game/a_service_manager.h"
 #include "platform/engine/object.h"
-#include "view/transitions/screen_transition.h"
+#include "view/screens/i_screen_transition_manager.h"
+#include "view/transitions/a_screen_transition.h"
 
 namespace zindle {
 

@@ -10,7 +10,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic_raycaster.h"
-#include "view/windows/animation/window_animation.h"
+#include "view/windows/animation/a_window_animation_controller.h"
 #include "view/windows/blur/window_background_blur.h"
 #include "view/windows/window_manager.h"
 

@@ -11,7 +11,11 @@
 
 #include "platform/engine/object.h"
 #include "platform/signals/signal.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_base_view_behaviour.h"
+#include "view/tree/base_parent_view_behaviour.h"
+#include "view/tree/i_root_parent_behaviour.h"
+#include "view/tree/view_behaviour_types.h"
+#include "view/windows/a_custom_return_value.h"
 #include "view/windows/window_definition.h"
 #include "view/windows/window_detail.h"
 

@@ -9,7 +9,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/ui/rect_transform.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/view_cast_error.h"
 #include "view/windows/base_window_controller.h"
 #include "view/windows/window_manager.h"
 

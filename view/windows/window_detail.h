@@ -21,6 +21,7 @@
 #include "platform/engine/routine.h"
 #include "platform/signals/signal.h"
 #include "view/windows/window_definition.h"
+#include "view/windows/window_return_data.h"
 
 namespace engine {
 class GameObject;

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/util/component_helpers.h"
 #include "core/reload/domain_reload_handler.h"
+#include "core/util/component_helpers.h"
 #include "platform/engine/rendering/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "view/tree/base_parent_view_behaviour.h"
 #include "view/tree/event_behaviour.h"
-#include "view/tree/view_behaviour.h"
 #include "view/windows/base_window_controller.h"
 
 namespace zindle {

@@ -33,8 +33,8 @@
 #include "platform/engine/player.h"
 #include "platform/engine/system_info.h"
 #include "platform/engine/ui/button.h"
+#include "view/state/a_toggleable_behaviour.h"
 #include "tests/support/real_time_wait.h"
-#include "view/state/toggleables.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/event_data.h"
 #include "tests/interface/buttons/fake_ads.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/base_parent_view_behaviour.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
 #include "tests/support/real_time_wait.h"
-#include "tests/view/screens/screen_test_support.h"
+#include "tests/support/screen_test_support.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/input.h"
-#include "tests/view/progress/view_scene_fixture.h"
-#include "view/tree/view_behaviour.h"
+#include "tests/support/view_scene_fixture.h"
+#include "view/tree/base_parent_view_behaviour.h"
 
 namespace widgettest {
 

@@ -223,4 +223,16 @@ TEST_F(ApplicationTest, QuitWithoutAHandlerOnlyRaisesTheFlag) {
   EXPECT_TRUE(engine::Application::IsQuitRequested());
 }
 
+TEST_F(ApplicationTest, MovingToTheBackIsCountedAndQuitsNothing) {
+  int calls = 0;
+  engine::Application::SetQuitHandler([&] { ++calls; });
+  engine::Application::MoveTaskToBack();
+  engine::Application::MoveTaskToBack();
+  EXPECT_EQ(engine::Application::MoveTaskToBackCount(), 2);
+  EXPECT_FALSE(engine::Application::IsQuitRequested());
+  EXPECT_EQ(calls, 0);
+  engine::Application::Reset();
+  EXPECT_EQ(engine::Application::MoveTaskToBackCount(), 0);
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "tests/view/progress/view_scene_fixture.h"
+#include "tests/support/view_scene_fixture.h"
+#include "view/tree/base_parent_view_behaviour.h"
+#include "view/tree/view_behaviour_types.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/event_data.h"
 #include "view/display_controls/display_controls.h"
+#include "view/tree/base_parent_view_behaviour.h"
 
 namespace {
 

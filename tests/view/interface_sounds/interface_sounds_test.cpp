@@ -8,8 +8,8 @@
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/ui/button.h"
+#include "tests/support/view_scene_fixture.h"
 #include "view/tab/tabs.h"
-#include "tests/view/progress/view_scene_fixture.h"
 
 namespace {
 

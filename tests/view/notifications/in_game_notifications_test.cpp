@@ -1,4 +1,11 @@
-#include "view/notifications/in_game_notifications.h"
+#include "view/notifications/a_in_game_notification_controller.h"
+#include "view/notifications/i_in_game_notification.h"
+#include "view/notifications/i_in_game_notification_manager.h"
+#include "view/notifications/in_game_info_notification.h"
+#include "view/notifications/in_game_notification_events.h"
+#include "view/notifications/in_game_notification_manager.h"
+#include "view/notifications/in_game_notification_view.h"
+#include "view/notifications/localized_in_game_info_notification.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +18,10 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/tween/tween.h"
-#include "tests/view/progress/view_scene_fixture.h"
+#include "tests/support/view_scene_fixture.h"
+#include "view/loc/i_localize_param.h"
+#include "view/loc/loc_universal_param_provider.h"
+#include "view/loc/loc_universal_translation.h"
 
 namespace {
 

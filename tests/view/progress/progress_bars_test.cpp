@@ -1,4 +1,11 @@
-#include "view/progress/progress_bars.h"
+#include "view/progress/a_progress_bar_controller.h"
+#include "view/progress/animated_progress_bar_controller.h"
+#include "view/progress/basic_progress_bar_controller.h"
+#include "view/progress/basic_progress_bar_view.h"
+#include "view/progress/delta_progress_bar_color_controller.h"
+#include "view/progress/delta_progress_bar_controller.h"
+#include "view/progress/delta_progress_bar_view.h"
+#include "view/progress/progress_bar_gradient_color_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +14,7 @@
 #include <vector>
 
 #include "platform/engine/ui/image.h"
-#include "tests/view/progress/view_scene_fixture.h"
+#include "tests/support/view_scene_fixture.h"
 
 namespace {
 
@@ -174,6 +181,8 @@ TEST_F(ProgressBarTest, ANewValueDuringTheGlideRetargetsTheSameAction) {
   EXPECT_FLOAT_EQ(fill->fillAmount(), 0.6f);
 }
 
+// Left running, the glide would go on to its earlier target: the fill would settle at 1 while
+// Progress() reads 0.3, and nothing would bring them together until the next change.
 TEST_F(ProgressBarTest, JumpingShowsTheValueAtOnceAndStopsTheGlide) {
   auto* bar = MakeBasicLike<AnimatedProgressBarController>(0.0f);
   Wake();

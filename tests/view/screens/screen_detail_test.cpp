@@ -11,9 +11,12 @@
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/event_data.h"
 #include "platform/engine/ui/graphic_raycaster.h"
+#include "platform/engine/input.h"
+#include "tests/support/screen_test_support.h"
 #include "view/screens/screen_root_behaviours.h"
 #include "view/screens/screen_utils.h"
-#include "tests/view/screens/screen_test_support.h"
+#include "view/tree/a_view_behaviour.h"
+#include "view/tree/view_behaviour_types.h"
 
 namespace {
 
@@ -338,7 +341,10 @@ TEST_F(ControllerTest, AnOccludedHidingScreenShowsOnlyOnceFreed) {
 }
 
 TEST_F(ControllerTest, AScreenThatIgnoresOcclusionShowsWhenActivatedWhileOccluded) {
-  // Nothing would show it later: freeing a NoAction screen only notes the change.
+  // Were an occluded screen kept hidden on activation whatever its mode, this one would stay
+  // active and hidden for good: freeing a NoAction screen only notes the change, so nothing shows
+  // it. A kept screen left from under a window comes back still marked occluded and would open
+  // blank.
   controller->SetOccluded(true);
   controller->SetActive(true);
   EXPECT_EQ(controller->GetShowState(), ShowState::Shown);

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "platform/engine/input.h"
-#include "tests/view/screens/screen_test_support.h"
-#include "view/transitions/screen_transition.h"
+#include "tests/support/screen_test_support.h"
+#include "view/screens/i_screen_transition_manager.h"
+#include "view/tree/view_behaviour_types.h"
 
 namespace {
 

@@ -9,8 +9,10 @@
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/event_data.h"
 #include "platform/engine/ui/graphic_raycaster.h"
-#include "view/state/toggleables.h"
+#include "view/state/a_toggleable_behaviour.h"
 #include "view/tab/tabs.h"
+#include "view/tree/base_parent_view_behaviour.h"
+#include "view/tree/view_behaviour_types.h"
 
 namespace {
 

@@ -18,10 +18,11 @@
 #include "platform/engine/time.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/graphic_raycaster.h"
+#include "tests/support/screen_test_support.h"
 #include "view/transitions/camera_cutout.h"
 #include "view/transitions/swipe_transition.h"
 #include "view/transitions/transition_manager.h"
-#include "tests/view/screens/screen_test_support.h"
+#include "tests/support/screen_test_support.h"
 
 namespace {
 

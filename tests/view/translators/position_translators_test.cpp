@@ -1,4 +1,9 @@
-#include "view/translators/position_translators.h"
+#include "view/translators/camera_position_translator.h"
+#include "view/translators/i_screen_position_translator.h"
+#include "view/translators/screen_position_translator.h"
+#include "view/translators/top_ui_position_translator.h"
+#include "view/translators/variable_display.h"
+#include "view/translators/view_camera_position_translator.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +14,8 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/rect_transform.h"
-#include "tests/view/progress/view_scene_fixture.h"
+#include "tests/support/view_scene_fixture.h"
+#include "view/tree/base_parent_view_behaviour.h"
 
 namespace {
 

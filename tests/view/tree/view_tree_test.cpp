@@ -9,7 +9,13 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
 #include "platform/engine/transform.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/a_base_view_behaviour.h"
+#include "view/tree/a_view_behaviour.h"
+#include "view/tree/base_parent_view_behaviour.h"
+#include "view/tree/i_parent_view_behaviour.h"
+#include "view/tree/i_root_parent_behaviour.h"
+#include "view/tree/parent_view_behaviour.h"
+#include "view/tree/view_behaviour_types.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
-#include "tests/view/windows/window_test_support.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 

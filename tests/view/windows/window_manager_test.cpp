@@ -10,8 +10,9 @@
 
 #include "platform/engine/preferences.h"
 #include "platform/engine/time.h"
+#include "tests/support/window_test_support.h"
 #include "view/tree/event_behaviour.h"
-#include "tests/view/windows/window_test_support.h"
+#include "view/tree/view_behaviour_types.h"
 
 namespace {
 

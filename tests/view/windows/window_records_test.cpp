@@ -10,8 +10,10 @@
 
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/player.h"
+#include "view/windows/a_custom_return_value.h"
 #include "view/windows/window_definition.h"
 #include "view/windows/window_detail.h"
+#include "view/windows/window_return_data.h"
 
 namespace {
 

@@ -1,6 +1,10 @@
-// The ready-made window pieces: the confirmation window, the quit, close and open buttons.
+// The ready-made window components: the confirmation window, the quit, close and open buttons.
 
-#include "view/windows/window_utils.h"
+#include "view/windows/close_window_button.h"
+#include "view/windows/confirmation_window_controller.h"
+#include "view/windows/confirmation_window_setup.h"
+#include "view/windows/open_window_button.h"
+#include "view/windows/quit_game_button.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +16,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "tests/view/windows/window_test_support.h"
+#include "tests/support/window_test_support.h"
 #include "view/loc/localize.h"
 
 namespace {
@@ -220,6 +224,33 @@ TEST_F(UtilityTest, TheBackKeyDuringAYesCloseKeepsTheYes) {
 
 // ---- the quit button ----
 
+// The default platform is Android, where leaving the game sends it to the background and never
+// quits: how many times it went back, checking it did not quit.
+int TimesSentBack() {
+  EXPECT_FALSE(engine::Application::IsQuitRequested());
+  return engine::Application::MoveTaskToBackCount();
+}
+
+TEST_F(UtilityTest, LeavingTheGameSendsItBackOnAndroidAndQuitsElsewhere) {
+  struct Case {
+    engine::RuntimePlatform platform;
+    bool quits;
+  };
+  const Case cases[] = {{engine::RuntimePlatform::Android, false},
+                        {engine::RuntimePlatform::IPhonePlayer, true},
+                        {engine::RuntimePlatform::LinuxPlayer, true},
+                        {engine::RuntimePlatform::WindowsPlayer, true},
+                        {engine::RuntimePlatform::OSXEditor, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.platform));
+    engine::Application::Reset();
+    engine::Application::SetPlatform(c.platform);
+    zindle::QuitGameButton::QuitGame();
+    EXPECT_EQ(engine::Application::IsQuitRequested(), c.quits);
+    EXPECT_EQ(engine::Application::MoveTaskToBackCount(), c.quits ? 0 : 1);
+  }
+}
+
 TEST_F(UtilityTest, TheQuitConfirmationQuitsOnlyOnTheBooleanTrue) {
   struct Case {
     const char* name;
@@ -235,7 +266,7 @@ TEST_F(UtilityTest, TheQuitConfirmationQuitsOnlyOnTheBooleanTrue) {
     SCOPED_TRACE(c.name);
     engine::Application::Reset();
     zindle::QuitGameButton::OnExitConfirmation(WindowReturnData(nullptr, 1, c.result));
-    EXPECT_EQ(engine::Application::IsQuitRequested(), c.quits);
+    EXPECT_EQ(TimesSentBack(), c.quits ? 1 : 0);
   }
 }
 
@@ -262,22 +293,22 @@ TEST_F(UtilityTest, TheQuitButtonAsksFirstWhenToldAndQuitsOnYes) {
   WindowDetailPtr m = manager->OpenWindowOnRoot(menu);
   auto* quitButton = m->RootGameObject->GetComponentInChildren<engine::Button>();
   quitButton->onClick().Invoke();
-  EXPECT_FALSE(engine::Application::IsQuitRequested());
+  EXPECT_EQ(TimesSentBack(), 0);
   WindowDetailPtr question = manager->GetOpenedWindow(std::string("Confirm"));
   ASSERT_NE(question, nullptr);
   ConfirmationWindowController* w = ConfirmationOf(question);
   EXPECT_EQ(w->MainTextLocalize->Term(), "quit?");
   w->LeftButton->onClick().Invoke();  // no
-  EXPECT_FALSE(engine::Application::IsQuitRequested());
+  EXPECT_EQ(TimesSentBack(), 0);
   quitButton->onClick().Invoke();
   ConfirmationOf(manager->GetOpenedWindow(std::string("Confirm")))->RightButton->onClick().Invoke();  // yes
-  EXPECT_TRUE(engine::Application::IsQuitRequested());
+  EXPECT_EQ(TimesSentBack(), 1);
 
   engine::Application::Reset();
   WindowDetailPtr p = manager->OpenWindowOnRoot(plain);
   ASSERT_NE(p, nullptr);
   p->RootGameObject->GetComponentInChildren<engine::Button>()->onClick().Invoke();
-  EXPECT_TRUE(engine::Application::IsQuitRequested());
+  EXPECT_EQ(TimesSentBack(), 1);
 }
 
 // ---- the close and open buttons ----

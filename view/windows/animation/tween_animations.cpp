@@ -9,7 +9,7 @@
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/rect_transform.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/view_cast_error.h"
 
 namespace zindle {
 

@@ -9,7 +9,7 @@
 #include "platform/tween/animation_curve.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween.h"
-#include "view/windows/animation/window_animation.h"
+#include "view/windows/animation/a_window_animation_controller.h"
 
 namespace zindle {
 

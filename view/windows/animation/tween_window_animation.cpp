@@ -78,8 +78,7 @@ bool WindowAnimationPresetsController::StartOpenAnimation(WindowAnimationCallbac
   CancelPendingStart();
   if (!OpenAnimationPreset) {
     _windowAnimationState = WindowAnimationState::Opened;
-    if (openFinishedCallback) openFinishedCallback();
-    _onOpenAnimationFinishedSignal.Emit();
+    TellOpenFinished(openFinishedCallback);
     return false;
   }
   OpenFinishedCallback = std::move(openFinishedCallback);
@@ -133,8 +132,7 @@ bool WindowAnimationPresetsController::StartCloseAnimation(WindowAnimationCallba
   const TweenWindowAnimationPreset* close = CloseAnimationPreset.Get();
   if (open == nullptr && close == nullptr) {
     _windowAnimationState = WindowAnimationState::Closed;
-    _onCloseAnimationFinishedSignal.Emit();
-    if (closeFinishedCallback) closeFinishedCallback();
+    TellCloseFinished(closeFinishedCallback);
     return false;
   }
   _animationsFinishedCounter = 1;
@@ -181,29 +179,17 @@ void WindowAnimationPresetsController::FinishAnimation() {
 }
 
 void WindowAnimationPresetsController::OnWindowOpenAnimationFinished() {
-  _animationsFinishedCounter -= 1;
-  if (_animationsFinishedCounter >= 1) return;
+  if (!CountDownFinished()) return;
   _currentTweeners.clear();
   _windowAnimationState = WindowAnimationState::Opened;
-  if (OpenFinishedCallback) {
-    auto callback = std::move(OpenFinishedCallback);
-    OpenFinishedCallback = nullptr;
-    callback();
-  }
-  _onOpenAnimationFinishedSignal.Emit();
+  TellOpenFinished(OpenFinishedCallback);
 }
 
 void WindowAnimationPresetsController::OnWindowCloseAnimationFinished() {
-  _animationsFinishedCounter -= 1;
-  if (_animationsFinishedCounter >= 1) return;
+  if (!CountDownFinished()) return;
   _currentTweeners.clear();
   _windowAnimationState = WindowAnimationState::Closed;
-  _onCloseAnimationFinishedSignal.Emit();
-  if (CloseFinishedCallback) {
-    auto callback = std::move(CloseFinishedCallback);
-    CloseFinishedCallback = nullptr;
-    callback();
-  }
+  TellCloseFinished(CloseFinishedCallback);
 }
 
 void WindowAnimationPresetsController::OnDestroy() { FinishAnimation(); }

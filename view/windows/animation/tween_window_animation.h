@@ -10,8 +10,10 @@
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
 #include "platform/tween/tween.h"
+#include "view/windows/animation/a_window_animation_controller.h"
+#include "view/windows/animation/a_window_animation_segment.h"
 #include "view/windows/animation/tween_animations.h"
-#include "view/windows/animation/window_animation.h"
+#include "view/windows/animation/window_animation_state.h"
 
 namespace zindle {
 
@@ -46,10 +48,7 @@ class WindowAnimationPresetsController : public AWindowAnimationController {
   void SetWindowAnimationState(WindowAnimationState state) { _windowAnimationState = state; }
 
   bool IsOpened() const override { return _windowAnimationState == WindowAnimationState::Opened; }
-  bool IsAnimating() const override {
-    return _windowAnimationState == WindowAnimationState::Opening ||
-           _windowAnimationState == WindowAnimationState::Closing;
-  }
+  bool IsAnimating() const override { return IsAnimatingState(_windowAnimationState); }
   void SetToOpenedState() override;
   // The close preset's closed look first, then the open preset's, so where both move the same
   // property the open preset wins.
@@ -69,7 +68,6 @@ class WindowAnimationPresetsController : public AWindowAnimationController {
   void OnWindowOpenAnimationFinished();
   void OnWindowCloseAnimationFinished();
 
-  int AnimationsFinishedCounter() const { return _animationsFinishedCounter; }
   const std::vector<engine::Tween>& CurrentTweeners() const { return _currentTweeners; }
   bool IsStartPending() const { return _pendingStart.IsRunning(); }
 
@@ -84,7 +82,6 @@ class WindowAnimationPresetsController : public AWindowAnimationController {
   void ForEachPart(const TweenWindowAnimationPreset& preset, F&& fn) const;
 
   WindowAnimationState _windowAnimationState = WindowAnimationState::Opened;
-  int _animationsFinishedCounter = 0;
   std::vector<engine::Tween> _currentTweeners;
   engine::Coroutine _pendingStart;
 };

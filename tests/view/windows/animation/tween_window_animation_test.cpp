@@ -13,9 +13,12 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "tests/view/windows/animation/window_animation_fixture.h"
-#include "view/tree/view_behaviour.h"
+#include "view/tree/view_cast_error.h"
+#include "view/windows/animation/a_window_animation_segment.h"
 #include "view/windows/animation/tween_animations.h"
 #include "view/windows/animation/tween_window_animation.h"
+#include "view/windows/animation/window_animation_controller.h"
+#include "view/windows/animation/window_animation_state.h"
 
 namespace {
 

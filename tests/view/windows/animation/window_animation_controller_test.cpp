@@ -9,7 +9,10 @@
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/animator_controller.h"
 #include "tests/view/windows/animation/window_animation_fixture.h"
-#include "view/windows/animation/window_animation.h"
+#include "view/windows/animation/a_window_animation_segment.h"
+#include "view/windows/animation/window_animation_bridge.h"
+#include "view/windows/animation/window_animation_controller.h"
+#include "view/windows/animation/window_animation_state.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/engine/player.h"
 #include "platform/engine/rendering/render_texture.h"
 #include "platform/tween/tween.h"
-#include "view/windows/animation/window_animation.h"
+#include "view/windows/animation/a_window_animation_controller.h"
 
 namespace windowanimtest {
 

@@ -12,12 +12,13 @@
 #include "platform/engine/rendering/render_texture.h"
 #include "platform/engine/rendering/shader.h"
 #include "platform/engine/screen.h"
+#include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/image.h"
 #include "tests/view/windows/animation/window_animation_fixture.h"
-#include "platform/engine/ui/canvas_group.h"
 #include "view/windows/animation/tween_animations.h"
 #include "view/windows/animation/tween_window_animation.h"
-#include "view/windows/animation/window_animation.h"
+#include "view/windows/animation/window_animation_controller.h"
+#include "view/windows/animation/window_animation_state.h"
 #include "view/windows/blur/window_background_blur.h"
 
 namespace {
