@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/saving/a_save_object.h"
 #include "core/saving/json_data_storage.h"
 #include "core/saving/storage_settings.h"
 #include "platform/engine/application.h"

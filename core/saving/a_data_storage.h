@@ -23,7 +23,7 @@
 #include <string>
 
 #include "core/saving/crypt.h"
-#include "core/saving/save_object.h"
+#include "core/saving/i_savable_object.h"
 
 namespace zindle {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/reload/domain_reload_handler.h"
+#include "core/saving/i_savable_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
 

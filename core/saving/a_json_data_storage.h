@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "core/saving/a_data_storage.h"
+#include "core/saving/i_savable_object.h"
 #include "platform/serialization/serializer.h"
 
 namespace zindle {

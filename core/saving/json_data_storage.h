@@ -18,6 +18,8 @@
 #include <utility>
 
 #include "core/saving/a_json_data_storage.h"
+#include "core/saving/a_save_object.h"
+#include "core/saving/i_savable_object.h"
 #include "platform/engine/log.h"
 #include "platform/serialization/json.h"
 #include "platform/serialization/serializer.h"

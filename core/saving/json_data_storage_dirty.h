@@ -15,7 +15,11 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/saving/a_save_object_dirty.h"
 #include "core/saving/crypt.h"
+#include "core/saving/dirty_flag.h"
+#include "core/saving/i_data_storage_dirty.h"
+#include "core/saving/i_savable_object.h"
 #include "core/saving/json_data_storage.h"
 #include "core/saving/saving_manager.h"
 #include "core/saving/storage_settings.h"

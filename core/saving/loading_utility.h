@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/saving/i_savable_object.h"
 #include "core/saving/json_data_storage.h"
 #include "platform/engine/log.h"
 

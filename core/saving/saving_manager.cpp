@@ -6,6 +6,8 @@
 
 #include "core/game/agame.h"
 #include "core/reload/domain_reload_handler.h"
+#include "core/saving/dirty_flag.h"
+#include "core/saving/i_data_storage_dirty.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
 #include "platform/engine/time.h"

@@ -22,7 +22,8 @@
 #include <vector>
 
 #include "core/game/service_handlers.h"
-#include "core/saving/save_object.h"
+#include "core/saving/i_data_storage_dirty.h"
+#include "core/saving/dirty_flag.h"
 
 namespace zindle {
 

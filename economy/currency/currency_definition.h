@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/saving/a_save_object_dirty.h"
 #include "economy/currency/currency_pocket_so.h"
 #include "platform/engine/object.h"
 

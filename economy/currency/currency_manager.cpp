@@ -1,4 +1,6 @@
 #include "economy/currency/currency_manager.h"
+#include "core/saving/dirty_flag.h"
+#include "core/saving/i_savable_object.h"
 #include "economy/currency/currency_so.h"
 #include "economy/currency/i_currency_manager.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game/a_service_manager.h"
+#include "core/saving/i_data_storage_dirty.h"
 #include "core/saving/json_data_storage_dirty.h"
 #include "economy/currency/currency_so.h"
 #include "economy/currency/i_currency_manager.h"

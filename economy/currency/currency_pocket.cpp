@@ -1,4 +1,5 @@
 #include "economy/currency/currency_pocket.h"
+#include "core/saving/a_save_object_dirty.h"
 
 namespace zindle {
 

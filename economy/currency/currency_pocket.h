@@ -9,7 +9,7 @@
 #include <optional>
 #include <variant>
 
-#include "core/saving/save_object.h"
+#include "core/saving/a_save_object_dirty.h"
 #include "economy/currency/currency_amount.h"
 #include "economy/currency/currency_change.h"
 #include "economy/currency/currency_definition.h"

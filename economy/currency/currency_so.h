@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/saving/a_json_save_object_dirty.h"
 #include "core/saving/json_data_storage_dirty.h"
 #include "economy/currency/wallet.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/saving/save_object.h"
+#include "core/saving/dirty_flag.h"
 #include "economy/currency/currency_amount.h"
 #include "economy/currency/currency_pocket.h"
 #include "economy/currency/wallet.h"

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/saving/a_save_object_dirty.h"
 #include "core/variables/a_variable.h"
 
 namespace zindle {

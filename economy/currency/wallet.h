@@ -16,7 +16,8 @@
 #include <variant>
 #include <vector>
 
-#include "core/saving/save_object.h"
+#include "core/saving/a_save_object_dirty.h"
+#include "core/saving/dirty_flag.h"
 #include "core/variables/a_variable.h"
 #include "economy/currency/currency_amount.h"
 #include "economy/currency/currency_change.h"

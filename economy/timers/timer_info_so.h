@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/saving/a_json_save_object_dirty.h"
 #include "core/saving/json_data_storage_dirty.h"
 #include "economy/timers/i_timer_manager.h"
 

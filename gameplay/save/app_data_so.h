@@ -10,7 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "core/saving/save_object.h"
+#include "core/saving/a_json_save_object_dirty.h"
+#include "core/saving/dirty_flag.h"
 #include "gameplay/save/daily_rewards_so.h"
 #include "gameplay/save/engagement_time_so.h"
 #include "gameplay/save/feature_alert_data.h"

@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/saving/save_object.h"
+#include "core/saving/a_json_save_object_dirty.h"
+#include "core/saving/dirty_flag.h"
 #include "gameplay/save/save_members.h"
 
 namespace zindle {

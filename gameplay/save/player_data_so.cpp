@@ -1,5 +1,7 @@
 #include "gameplay/save/player_data_so.h"
 
+#include "core/saving/dirty_flag.h"
+#include "core/saving/i_savable_object.h"
 #include "platform/serialization/serializer.h"
 
 namespace zindle {

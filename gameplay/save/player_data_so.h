@@ -11,7 +11,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "core/saving/save_object.h"
+#include "core/saving/a_json_save_object_dirty.h"
 #include "gameplay/save/save_members.h"
 #include "gameplay/save/skin_data.h"
 

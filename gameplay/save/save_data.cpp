@@ -7,6 +7,7 @@
 
 #include "core/game/agame.h"
 #include "core/reload/domain_reload_handler.h"
+#include "core/saving/i_savable_object.h"
 #include "core/saving/storage_settings.h"
 #include "gameplay/remote/remote_config_fetcher.h"
 #include "platform/engine/game_object.h"

@@ -1,4 +1,5 @@
 #include "gameplay/save/skin_data.h"
+#include "core/saving/i_savable_object.h"
 
 namespace zindle {
 

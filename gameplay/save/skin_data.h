@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "core/saving/i_savable_object.h"
 #include "gameplay/save/save_members.h"
 #include "platform/signals/signal.h"
 

@@ -1,5 +1,6 @@
 #include "interface/buttons/buy_button.h"
 
+#include "core/saving/dirty_flag.h"
 #include "economy/currency/i_currency_manager.h"
 #include "gameplay/root/zindle_game.h"
 #include "interface/buttons/button_feedback.h"

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/saving/dirty_flag.h"
 #include "economy/currency/i_currency_manager.h"
 #include "economy/currency_display/currency_display.h"
 #include "gameplay/root/zindle_game.h"

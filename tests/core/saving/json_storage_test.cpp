@@ -1,5 +1,7 @@
 // JSON storages: the shared format, populating, the asynchronous operations and the variants.
 
+#include "core/saving/a_save_object.h"
+#include "core/saving/i_savable_object.h"
 #include "core/saving/json_data_storage.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The queue of asynchronous loads and its count.
 
+#include "core/saving/i_savable_object.h"
 #include "core/saving/loading_utility.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 // The dirty flag and the saving manager's schedule, under the engine player's manual clock.
 
+#include "core/saving/dirty_flag.h"
+#include "core/saving/i_savable_object.h"
 #include "core/saving/saving_manager.h"
 
 #include <gtest/gtest.h>

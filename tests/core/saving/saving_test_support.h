@@ -22,6 +22,8 @@
 
 #include "core/game/agame.h"
 #include "core/reload/domain_reload_handler.h"
+#include "core/saving/a_json_save_object_dirty.h"
+#include "core/saving/dirty_flag.h"
 #include "core/saving/json_data_storage_dirty.h"
 #include "core/saving/storage_settings.h"
 #include "platform/engine/application.h"

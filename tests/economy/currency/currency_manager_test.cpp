@@ -2,6 +2,7 @@
 #include <string>
 #include <thread>
 
+#include "core/saving/dirty_flag.h"
 #include "economy/currency/currency_manager.h"
 #include "economy/currency/currency_so.h"
 #include "economy/currency/i_currency_manager.h"

@@ -2,6 +2,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/saving/a_json_save_object_dirty.h"
+#include "core/saving/dirty_flag.h"
 #include "economy/currency/wallet.h"
 #include "tests/support/currency_test_support.h"
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/saving/dirty_flag.h"
 #include "economy/currency_display/currency_controllers.h"
 #include "tests/support/display_test_support.h"
 

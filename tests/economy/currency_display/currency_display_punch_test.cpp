@@ -1,5 +1,6 @@
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/saving/dirty_flag.h"
 #include "economy/currency_display/currency_display_punch.h"
 #include "tests/support/display_test_support.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/saving/dirty_flag.h"
 #include "economy/currency/currency_amount.h"
 #include "economy/flyin/currency_chunks_manager.h"
 #include "economy/flyin/wallet_chunks_wrapper.h"

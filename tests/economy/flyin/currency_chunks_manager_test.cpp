@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/saving/dirty_flag.h"
 #include "economy/flyin/currency_chunks_manager.h"
 #include "tests/support/flyin_test_support.h"
 

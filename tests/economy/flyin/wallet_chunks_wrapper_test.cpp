@@ -2,6 +2,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/saving/dirty_flag.h"
 #include "economy/currency/currency_amount.h"
 #include "economy/flyin/wallet_chunks_wrapper.h"
 #include "tests/support/flyin_test_support.h"

@@ -2,6 +2,8 @@
 #include "economy/flyin/window_position_translator.h"
 #include "platform/engine/rendering/camera.h"
 #include "tests/support/flyin_test_support.h"
+#include "view/translators/camera_conversions.h"
+#include "view/translators/camera_position_translator.h"
 #include "view/windows/window_manager.h"
 
 namespace flyin_test {

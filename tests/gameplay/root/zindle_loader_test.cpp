@@ -2,6 +2,7 @@
 // the saved app record, the first screen opens once the save data is there, and the level manager
 // reports the saved level.
 
+#include "core/saving/dirty_flag.h"
 #include "platform/engine/quality_settings.h"
 #include "gameplay/root/zindle_loader.h"
 

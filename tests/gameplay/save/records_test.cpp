@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/saving/dirty_flag.h"
+#include "core/saving/i_savable_object.h"
 #include "gameplay/save/app_data_so.h"
 #include "gameplay/save/campaign_data_so.h"
 #include "gameplay/save/player_data_so.h"

@@ -1,6 +1,7 @@
 // The three sound settings as they reach the mixer, the toggle buttons of the settings window,
 // the silent start, and the shot-result sounds.
 
+#include "core/saving/dirty_flag.h"
 #include "gameplay/sound/sound_settings.h"
 
 #include <gmock/gmock.h>

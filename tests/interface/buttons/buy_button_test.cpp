@@ -2,6 +2,7 @@
 // the spend shown at once and flown out of the button, and the spend saved with the frame of the
 // purchase.
 
+#include "core/saving/dirty_flag.h"
 #include "interface/buttons/buy_button.h"
 
 #include <gtest/gtest.h>

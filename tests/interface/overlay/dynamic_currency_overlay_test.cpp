@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/game/agame.h"
+#include "core/saving/dirty_flag.h"
 #include "tests/interface/overlay/overlay_test_support.h"
 
 namespace overlay_test {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/saving/dirty_flag.h"
 #include "economy/flyin/multi_currency_chunks_manager.h"
 #include "interface/overlay/dynamic_currency_overlay.h"
 #include "meta/game_windows/window_extensions.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/reload/domain_reload_handler.h"
+#include "core/saving/a_save_object.h"
 #include "core/saving/json_data_storage.h"
 #include "core/saving/storage_settings.h"
 #include "platform/engine/application.h"

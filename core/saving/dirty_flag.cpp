@@ -1,4 +1,4 @@
-#include "core/saving/save_object.h"
+#include "core/saving/dirty_flag.h"
 
 namespace zindle {
 
@@ -22,20 +22,6 @@ const char* ToString(SavingTime time) {
     case SavingTime::EndOfFrame: return "EndOfFrame";
   }
   return "?";
-}
-
-void ASaveObjectDirty::SetDirty(DirtyFlag flag) {
-  const DirtyFlag previous = DirtyFlagValue();
-  if (static_cast<int>(previous) >= static_cast<int>(flag)) return;
-  SetDirtyFlagValue(flag);
-  OnDirtyChangeEvent.Invoke(this, previous);
-}
-
-void ASaveObjectDirty::ClearDirty() {
-  const DirtyFlag previous = DirtyFlagValue();
-  if (previous == DirtyFlag::NoChange) return;
-  SetDirtyFlagValue(DirtyFlag::NoChange);
-  OnDirtyChangeEvent.Invoke(this, previous);
 }
 
 }  // namespace zindle
