@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
 #include "core/saving/storage_settings.h"
 #include "economy/timers/local_timer_manager.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/saving/storage_settings.h"
 #include "economy/currency/currency_manager.h"
 #include "economy/currency/currency_pocket_so.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/application.h"
 #include "platform/engine/preferences.h"

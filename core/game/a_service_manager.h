@@ -1,7 +1,7 @@
 #pragma once
 // Scene components that register themselves as a service of type T when they wake.
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "platform/engine/transform.h"
 
 namespace zindle {

@@ -1,6 +1,6 @@
 #include "core/game/game_version_text_controller.h"
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/versioning/game_version.h"
 #include "platform/engine/game_object.h"
 

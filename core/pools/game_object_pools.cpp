@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/game_object.h"
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
 #include "core/saving/dirty_flag.h"
 #include "core/saving/i_data_storage_dirty.h"

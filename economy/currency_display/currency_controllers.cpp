@@ -1,6 +1,6 @@
 #include "economy/currency_display/currency_controllers.h"
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 
 namespace zindle {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/log.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/util/tween_extensions.h"
 #include "economy/currency/i_currency_manager.h"
 #include "economy/flyin/currency_chunk.h"

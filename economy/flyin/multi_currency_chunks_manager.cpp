@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/util/tween_extensions.h"
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "economy/currency_display/currency_display.h"
 #include "economy/flyin/currency_chunk.h"
 #include "platform/engine/log.h"

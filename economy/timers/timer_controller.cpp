@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/util/date_time_helper.h"
 
 namespace zindle {

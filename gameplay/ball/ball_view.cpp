@@ -7,7 +7,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/pools/game_object_pools.h"
 #include "core/pools/pooled_objects.h"
 #include "gameplay/root/zindle_game.h"

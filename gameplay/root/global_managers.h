@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/reload/global_data.h"
 
 namespace zindle {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "core/event_bus/event_aggregator.h"
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/pools/game_object_pools.h"
 #include "gameplay/ads/i_ads.h"
 #include "gameplay/root/i_purchasing_manager.h"

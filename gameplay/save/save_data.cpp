@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
 #include "core/saving/i_savable_object.h"
 #include "core/saving/storage_settings.h"

@@ -1,6 +1,6 @@
 #include "interface/game_screens/screen_controller_extended.h"
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "gameplay/root/zindle_game.h"
 #include "meta/game_windows/window_extensions.h"
 #include "view/screens/screen_manager.h"

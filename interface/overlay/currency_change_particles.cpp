@@ -2,7 +2,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "platform/engine/rendering/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"

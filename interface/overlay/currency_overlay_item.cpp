@@ -1,6 +1,6 @@
 #include "interface/overlay/currency_overlay_item.h"
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "meta/game_windows/window_extensions.h"
 
 namespace zindle {

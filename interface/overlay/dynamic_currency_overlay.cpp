@@ -9,7 +9,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/util/tween_extensions.h"
 #include "economy/currency/i_currency_manager.h"
 #include "platform/engine/game_object.h"

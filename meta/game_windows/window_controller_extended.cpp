@@ -1,6 +1,6 @@
 #include "meta/game_windows/window_controller_extended.h"
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "meta/game_windows/window_extensions.h"
 #include "platform/audio/audio_mixer.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
 #include "core/sequencer/sequencer.h"
 #include "platform/audio/audio_mixer.h"

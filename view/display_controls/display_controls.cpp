@@ -1,7 +1,7 @@
 #include "view/display_controls/display_controls.h"
 
 #include "core/display_settings/display_settings.h"
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/button.h"

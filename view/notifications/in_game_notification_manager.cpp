@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"

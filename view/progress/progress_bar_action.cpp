@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/sequencer/sequencer.h"
 
 namespace zindle {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/input.h"

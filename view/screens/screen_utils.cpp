@@ -1,6 +1,6 @@
 #include "view/screens/screen_utils.h"
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/application.h"
 #include "platform/engine/input.h"

@@ -1,6 +1,6 @@
 #include "view/translators/screen_position_translator.h"
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "platform/engine/ui/rect_transform.h"
 
 namespace zindle {

@@ -8,7 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "platform/engine/object.h"
 #include "view/tree/a_view_behaviour.h"
 

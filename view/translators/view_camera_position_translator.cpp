@@ -1,6 +1,6 @@
 #include "view/translators/view_camera_position_translator.h"
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "platform/engine/rendering/camera.h"
 #include "view/translators/camera_conversions.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/util/component_helpers.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas_group.h"

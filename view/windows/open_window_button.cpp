@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "platform/engine/ui/button.h"
 #include "view/windows/window_manager.h"
 

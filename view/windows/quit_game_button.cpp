@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "platform/engine/application.h"
 #include "platform/signals/event.h"
 #include "view/windows/shown_click_subscription.h"

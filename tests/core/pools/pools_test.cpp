@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/pools/game_object_pools.h"
 #include "core/pools/i_pooled_object.h"
 #include "core/pools/pooled_objects.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/saving/json_data_storage_dirty.h"
 #include "platform/engine/component.h"
 #include "platform/engine/log.h"

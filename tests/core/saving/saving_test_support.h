@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
 #include "core/saving/a_json_save_object_dirty.h"
 #include "core/saving/dirty_flag.h"

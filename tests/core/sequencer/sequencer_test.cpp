@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"

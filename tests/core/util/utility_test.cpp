@@ -145,7 +145,7 @@ TEST_F(UtilityTest, SyncObjectPositionFollowsTheTargetLateInTheFrame) {
 
 }  // namespace
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/util/safe_area_controller.h"
 #include "platform/engine/rendering/camera.h"
 #include "platform/engine/ui/canvas.h"

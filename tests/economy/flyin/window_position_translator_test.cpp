@@ -1,4 +1,4 @@
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "economy/flyin/window_position_translator.h"
 #include "platform/engine/rendering/camera.h"
 #include "tests/support/flyin_test_support.h"

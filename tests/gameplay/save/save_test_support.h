@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
 #include "core/saving/crypt.h"
 #include "core/saving/data_storage_utils.h"

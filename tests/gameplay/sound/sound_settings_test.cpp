@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/event_bus/event_aggregator.h"
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
 #include "core/saving/storage_settings.h"
 #include "gameplay/events/event_goal_scored.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "platform/engine/game_object.h"
 #include "tests/interface/buttons/fake_ads.h"
 

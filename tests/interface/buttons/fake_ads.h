@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "gameplay/ads/i_ads.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "interface/overlay/currency_change_particles.h"
 #include "platform/engine/rendering/camera.h"
 #include "platform/engine/ui/canvas.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "economy/flyin/currency_chunks_manager.h"
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "interface/overlay/currency_overlay.h"
 #include "meta/game_windows/window_extensions.h"
 #include "platform/engine/ui/button.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/saving/dirty_flag.h"
 #include "tests/interface/overlay/overlay_test_support.h"
 

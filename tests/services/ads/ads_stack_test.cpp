@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "platform/sdk/ad_mediation.h"
 #include "tests/services/ads/ads_test_support.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "platform/engine/log.h"
 #include "tests/services/ads/ads_test_support.h"
 

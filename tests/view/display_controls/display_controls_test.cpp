@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "core/display_settings/display_settings.h"
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"

@@ -1,4 +1,4 @@
-#include "core/game/agame.h"
+#include "core/game/a_game.h"
 
 #include <algorithm>
 #include <exception>
