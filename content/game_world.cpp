@@ -7,7 +7,7 @@
 #include "gameplay/aim/aim_input.h"
 #include "gameplay/ball/ball_controller.h"
 #include "gameplay/ball/ball_view.h"
-#include "gameplay/collectables/collectables.h"
+#include "gameplay/collectables/coin_collector.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/levels/level_camera_controller.h"
 #include "gameplay/shot/shot_curve_drawer.h"

@@ -1,6 +1,8 @@
 #include "gameplay/collectables/collectable_kinds.h"
 
-#include "gameplay/collectables/collectables.h"
+#include "gameplay/collectables/coin.h"
+#include "gameplay/collectables/gift_collectable.h"
+#include "gameplay/collectables/prefab_spawners.h"
 #include "gameplay/levels/level_file_checks.h"
 #include "gameplay/shot/shot_curve_evaluator.h"
 #include "platform/engine/game_object.h"

@@ -2,8 +2,6 @@
 // ball passing through them, the unclaimed coin count across replays and restarts, and gifts that
 // open one gift window per level however often the level is played again.
 
-#include "gameplay/collectables/collectables.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,7 +11,12 @@
 #include "core/pools/game_object_pools.h"
 #include "core/pools/pooled_objects.h"
 #include "gameplay/ball/ball_controller.h"
+#include "gameplay/collectables/coin.h"
+#include "gameplay/collectables/coin_collector.h"
+#include "gameplay/collectables/collectable_item.h"
 #include "gameplay/collectables/collectable_kinds.h"
+#include "gameplay/collectables/gift_collectable.h"
+#include "gameplay/collectables/prefab_spawners.h"
 #include "gameplay/levels/level.h"
 #include "gameplay/levels/level_loader.h"
 #include "gameplay/save/campaign_data_so.h"

@@ -1,0 +1,16 @@
+#include "gameplay/collectables/coin.h"
+
+#include "gameplay/collectables/live_event_bus.h"
+#include "gameplay/events/event_coin_collected.h"
+#include "gameplay/sound/sound_model.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/engine/game_object.h"
+
+namespace zindle {
+
+void Coin::OnCollect() {
+  engine::AudioMixer::Shared().PlayAt(SoundModel::Coin_Collect, GetTransform()->position());
+  if (EventAggregator* bus = detail::LiveEventBus()) bus->Trigger(EventCoinCollected{});
+}
+
+}  // namespace zindle
