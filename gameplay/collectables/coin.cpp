@@ -1,5 +1,6 @@
 #include "gameplay/collectables/coin.h"
 
+#include "core/event_bus/event_aggregator.h"
 #include "gameplay/collectables/live_event_bus.h"
 #include "gameplay/events/event_coin_collected.h"
 #include "gameplay/sound/sound_model.h"

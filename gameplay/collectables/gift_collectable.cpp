@@ -1,6 +1,8 @@
 #include "gameplay/collectables/gift_collectable.h"
 
+#include "core/event_bus/event_aggregator.h"
 #include "core/reload/domain_reload_handler.h"
+#include "core/variables/variables.h"
 #include "gameplay/collectables/live_event_bus.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/save/campaign_data_so.h"

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -28,6 +26,7 @@
 #include "view/windows/base_window_controller.h"
 #include "view/windows/window_definition.h"
 #include "view/windows/window_manager.h"
+#include "tests/support/data_directory.h"
 
 namespace screentest {
 
@@ -115,12 +114,8 @@ class ScreenTest : public ::testing::Test {
   static constexpr float kFrame = 0.1f;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "zindle-screens-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    dir_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir_);
-    engine::Application::SetPersistentDataPath(dir_.string());
+    dir_ = test_support::MakeFreshDataDirectory("zindle-screens");
+    ASSERT_FALSE(dir_.empty());
     zindle::DomainReloadHandler::OnRuntimeLoad();
     engine::Input::Reset();
     player = std::make_unique<engine::Player>();
@@ -133,8 +128,7 @@ class ScreenTest : public ::testing::Test {
     engine::Input::Reset();
     engine::PlayerPrefs::Reset();
     zindle::DomainReloadHandler::OnRuntimeLoad();
-    engine::Application::SetPersistentDataPath("");
-    std::filesystem::remove_all(dir_);
+    test_support::LeaveDataDirectory(dir_);
   }
 
   // A screen scene of `roots` root objects; the controller sits on root `controllerRoot` (none

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <any>
 #include <filesystem>
 #include <functional>
@@ -31,6 +29,7 @@
 #include "view/windows/animation/window_animation_state.h"
 #include "view/windows/base_window_controller.h"
 #include "view/windows/window_manager.h"
+#include "tests/support/data_directory.h"
 
 // Window kinds are written with designated initializers that leave the defaults out; this
 // compiler warns about every member left out even when it has a default.
@@ -133,10 +132,8 @@ class WindowTest : public ::testing::Test {
     engine::Application::Reset();
     // The manager reads the preload preference: from a directory of the test's own, never the
     // user's (which may not even be writable).
-    std::string pattern = (std::filesystem::temp_directory_path() / "zindle-windows-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dataDir = pattern;
-    engine::Application::SetPersistentDataPath(dataDir.string());
+    dataDir = test_support::MakeFreshDataDirectory("zindle-windows");
+    ASSERT_FALSE(dataDir.empty());
     engine::PlayerPrefs::Reset();
     engine::Input::Reset();
     player = std::make_unique<engine::Player>();
@@ -148,8 +145,7 @@ class WindowTest : public ::testing::Test {
     engine::PlayerPrefs::Reset();
     engine::Application::Reset();
     zindle::DomainReloadHandler::OnRuntimeLoad();
-    std::error_code ec;
-    if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+    test_support::LeaveDataDirectory(dataDir);
   }
 
   // The manager with its layers, woken; it starts in the next frame.

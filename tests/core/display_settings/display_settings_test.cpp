@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <limits>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "core/game/a_game.h"
@@ -15,6 +14,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
 #include "platform/engine/preferences.h"
+#include "tests/support/data_directory.h"
 
 namespace {
 
@@ -25,18 +25,14 @@ using zindle::FrameRateSetter;
 class DisplaySettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zindle-display-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(dir_);
-    engine::Application::SetPersistentDataPath(dir_.string());
+    dir_ = test_support::MakeFreshDataDirectory("zindle-display");
+    ASSERT_FALSE(dir_.empty());
     Restart();
   }
   void TearDown() override {
     engine::PlayerPrefs::Reset();
-    engine::Application::SetPersistentDataPath("");
     engine::Application::SetTargetFrameRate(-1);
-    std::filesystem::remove_all(dir_);
+    test_support::LeaveDataDirectory(dir_);
   }
   // What a new run of the program starts from: nothing in memory, the files on disk.
   static void Restart() {

@@ -10,9 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -26,7 +24,6 @@
 #include "core/saving/dirty_flag.h"
 #include "core/saving/json_data_storage_dirty.h"
 #include "core/saving/storage_settings.h"
-#include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/object.h"
@@ -34,6 +31,8 @@
 #include "platform/engine/system_info.h"
 #include "platform/engine/time.h"
 #include "platform/serialization/serializer.h"
+#include "tests/support/data_directory.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/real_time_wait.h"
 
 namespace saving_test {
@@ -41,19 +40,12 @@ namespace saving_test {
 inline constexpr const char* kDeviceId = "5d41402abc4b2a76b9719d911017c592";
 inline constexpr const char* kOtherDeviceId = "7215ee9c7d9dc229d2921a40e899ec5f";
 
-inline std::string SettingsPath() { return std::string(ZINDLE_SOURCE_DIR) + "/content/settings/storage.json"; }
+inline std::string SettingsPath() { return test_support::StorageSettingsPath(); }
 
-// A new empty directory under /tmp made the application's data directory, on the fixed test device
-// with the game's storage settings. Empty when the directory could not be made.
+// A new empty directory made the application's data directory, on the fixed test device with the
+// game's storage settings. Empty when the directory could not be made.
 inline std::filesystem::path UseFreshDataDirectory(const std::string& prefix) {
-  std::string pattern = "/tmp/" + prefix + "-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) return {};
-  const std::filesystem::path dir = pattern;
-  engine::Application::SetPersistentDataPath(dir.string());
-  ::setenv(engine::SystemInfo::kDeviceIdVariable, kDeviceId, 1);
-  engine::SystemInfo::Reset();
-  zindle::StorageSettings::SetPath(SettingsPath());
-  return dir;
+  return test_support::UseFreshDataDirectory(prefix, kDeviceId);
 }
 
 // The settings file read on its own, without the code under test.
@@ -62,24 +54,12 @@ struct RawSettings {
   nlohmann::json keyWords;
 };
 inline RawSettings ReadRawSettings() {
-  std::ifstream in(SettingsPath());
-  std::stringstream text;
-  text << in.rdbuf();
-  auto doc = nlohmann::json::parse(text.str());
+  auto doc = nlohmann::json::parse(test_support::ReadFile(SettingsPath()));
   return {doc.at("salt").get<std::string>(), doc.at("keyWords")};
 }
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 // Derives key and vector with OpenSSL's own PBKDF2 and decrypts with its EVP interface: no code of
 // the storage is involved. Throws when any step fails.
@@ -255,11 +235,7 @@ class SavingTest : public ::testing::Test {
     player_.reset();
     engine::MainThreadQueue::Main().Clear();
     zindle::DomainReloadHandler::OnRuntimeLoad();
-    engine::Application::SetPersistentDataPath("");
-    ::unsetenv(engine::SystemInfo::kDeviceIdVariable);
-    engine::SystemInfo::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    test_support::LeaveDataDirectory(dir_);
   }
 
   // A player on the manual clock and a root for the saving manager to register with.

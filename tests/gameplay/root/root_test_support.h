@@ -5,31 +5,27 @@
 // managers, screens registered by name).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "core/reload/domain_reload_handler.h"
-#include "core/saving/storage_settings.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/remote/remote_config_fetcher.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/save/save_data.h"
-#include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/player.h"
 #include "platform/engine/preferences.h"
-#include "platform/engine/system_info.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "view/screens/base_screen_controller.h"
 #include "view/screens/screen_manager.h"
 #include "view/windows/window_manager.h"
 #include "tests/gameplay/step_until.h"
+#include "tests/support/data_directory.h"
 
 namespace roottest {
 
@@ -40,31 +36,15 @@ class RootTest : public ::testing::Test {
   static constexpr float kFrame = 0.25f;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name =
-        "zindle-root-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Application::SetPersistentDataPath(dir_.string());
-    ::setenv(engine::SystemInfo::kDeviceIdVariable, kDeviceId, 1);
-    engine::SystemInfo::Reset();
-    zindle::StorageSettings::SetPath(std::string(ZINDLE_SOURCE_DIR) + "/content/settings/storage.json");
+    dir_ = test_support::UseFreshDataDirectory("zindle-root", kDeviceId);
+    ASSERT_FALSE(dir_.empty());
     BeginRun();
   }
 
   void TearDown() override {
     EndRun();
     engine::PlayerPrefs::Reset();
-    engine::Application::SetPersistentDataPath("");
-    ::unsetenv(engine::SystemInfo::kDeviceIdVariable);
-    engine::SystemInfo::Reset();
-    zindle::StorageSettings::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    test_support::LeaveDataDirectory(dir_);
   }
 
   // A program start: fresh class-level state and a new player; the data directory stays.

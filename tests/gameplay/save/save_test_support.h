@@ -6,11 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "core/game/a_game.h"
@@ -22,15 +19,15 @@
 #include "gameplay/remote/remote_config_fetcher.h"
 #include "gameplay/save/offers_so.h"
 #include "gameplay/save/reward_instance.h"
-#include "platform/engine/application.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/player.h"
-#include "platform/engine/system_info.h"
 #include "platform/serialization/serializer.h"
 #include "tests/core/saving/saving_test_support.h"
 #include "tests/gameplay/step_until.h"
+#include "tests/support/data_directory.h"
+#include "tests/support/file_bytes.h"
 
 namespace save_test {
 
@@ -94,17 +91,8 @@ inline std::shared_ptr<TestReward> Coins(double amount) {
   return reward;
 }
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 // The compact text the storages write for a record.
 template <class T>
@@ -142,12 +130,7 @@ class SaveDataTest : public ::testing::Test {
     engine::MainThreadQueue::Main().Clear();
     zindle::DateTime::SetLocalOffsetProvider({});
     engine::Clock::Reset();
-    engine::Application::SetPersistentDataPath("");
-    ::unsetenv(engine::SystemInfo::kDeviceIdVariable);
-    engine::SystemInfo::Reset();
-    zindle::StorageSettings::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    test_support::LeaveDataDirectory(dir_);
   }
 
   // A player on the manual frame clock and a game root to run the load on.

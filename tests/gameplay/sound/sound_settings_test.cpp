@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -19,7 +18,6 @@
 #include "core/event_bus/event_aggregator.h"
 #include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
-#include "core/saving/storage_settings.h"
 #include "gameplay/events/event_goal_scored.h"
 #include "gameplay/events/event_missed_goal.h"
 #include "gameplay/remote/remote_config_fetcher.h"
@@ -28,13 +26,12 @@
 #include "gameplay/sound/sound_components.h"
 #include "gameplay/sound/sound_model.h"
 #include "platform/audio/audio_mixer.h"
-#include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/player.h"
-#include "platform/engine/system_info.h"
 #include "platform/engine/ui/button.h"
 #include "view/state/a_toggleable_behaviour.h"
+#include "tests/support/data_directory.h"
 #include "tests/support/real_time_wait.h"
 
 namespace {
@@ -69,13 +66,8 @@ class SoundTest : public testing::Test {
   void SetUp() override {
     zindle::DomainReloadHandler::OnRuntimeLoad();
     engine::MainThreadQueue::Main().Clear();
-    char pattern[] = "/tmp/zindle-sound-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    engine::Application::SetPersistentDataPath(dir_.string());
-    ::setenv(engine::SystemInfo::kDeviceIdVariable, "0123456789abcdef0123456789abcdef", 1);
-    engine::SystemInfo::Reset();
-    zindle::StorageSettings::SetPath(std::string(ZINDLE_SOURCE_DIR) + "/content/settings/storage.json");
+    dir_ = test_support::UseFreshDataDirectory("zindle-sound", "0123456789abcdef0123456789abcdef");
+    ASSERT_FALSE(dir_.empty());
 
     engine::AudioMixer& mixer = engine::AudioMixer::Shared();
     mixer.RegisterBus("Effects");
@@ -102,12 +94,7 @@ class SoundTest : public testing::Test {
     engine::MainThreadQueue::Main().Clear();
     zindle::DomainReloadHandler::OnRuntimeLoad();
     engine::MainThreadQueue::Main().Clear();
-    engine::Application::SetPersistentDataPath("");
-    ::unsetenv(engine::SystemInfo::kDeviceIdVariable);
-    engine::SystemInfo::Reset();
-    zindle::StorageSettings::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    test_support::LeaveDataDirectory(dir_);
   }
 
   // Starts the save load and steps until the records are in memory (the storages' workers need

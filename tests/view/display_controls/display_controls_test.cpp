@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "core/display_settings/display_settings.h"
 #include "core/game/a_game.h"
@@ -19,6 +18,7 @@
 #include "platform/engine/ui/event_data.h"
 #include "view/display_controls/display_controls.h"
 #include "view/tree/base_parent_view_behaviour.h"
+#include "tests/support/data_directory.h"
 
 namespace {
 
@@ -29,11 +29,8 @@ using Scale = DynamicResolutionController::DynamicScale;
 class DisplayControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zindle-view-display-" + std::to_string(::getpid()) + "-" + info->name());
-    std::filesystem::remove_all(dir_);
-    engine::Application::SetPersistentDataPath(dir_.string());
+    dir_ = test_support::MakeFreshDataDirectory("zindle-view-display");
+    ASSERT_FALSE(dir_.empty());
     DomainReloadHandler::OnRuntimeLoad();
     engine::Application::SetTargetFrameRate(-1);
     player = std::make_unique<engine::Player>();
@@ -44,9 +41,8 @@ class DisplayControlsTest : public ::testing::Test {
   void TearDown() override {
     player.reset();
     engine::PlayerPrefs::Reset();
-    engine::Application::SetPersistentDataPath("");
     engine::Application::SetTargetFrameRate(-1);
-    std::filesystem::remove_all(dir_);
+    test_support::LeaveDataDirectory(dir_);
   }
   void Click(engine::Button* b) {
     engine::PointerEventData data;

@@ -19,8 +19,7 @@
 #include "core/saving/a_save_object.h"
 #include "core/saving/json_data_storage.h"
 #include "core/saving/storage_settings.h"
-#include "platform/engine/application.h"
-#include "platform/engine/system_info.h"
+#include "tests/support/data_directory.h"
 
 namespace {
 
@@ -84,13 +83,8 @@ std::string KeyWord() { return zindle::StorageSettings::Current()->KeyWord("play
 
 TEST(SaveKill, EveryFileLeftByAKilledSaveOpensAndHoldsAWholeRecord) {
   zindle::DomainReloadHandler::OnRuntimeLoad();
-  char pattern[] = "/tmp/zindle-kill-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::filesystem::path dir = pattern;
-  engine::Application::SetPersistentDataPath(dir.string());
-  ::setenv(engine::SystemInfo::kDeviceIdVariable, "kill-test-device", 1);
-  engine::SystemInfo::Reset();
-  zindle::StorageSettings::SetPath(std::string(ZINDLE_SOURCE_DIR) + "/content/settings/storage.json");
+  const std::filesystem::path dir = test_support::UseFreshDataDirectory("zindle-kill", "kill-test-device");
+  ASSERT_FALSE(dir.empty());
   // Read before forking, so the children start from a warm state.
   ASSERT_FALSE(KeyWord().empty());
 
@@ -130,12 +124,7 @@ TEST(SaveKill, EveryFileLeftByAKilledSaveOpensAndHoldsAWholeRecord) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "player.bkp"));
 
-  engine::Application::SetPersistentDataPath("");
-  ::unsetenv(engine::SystemInfo::kDeviceIdVariable);
-  engine::SystemInfo::Reset();
-  zindle::StorageSettings::Reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  test_support::LeaveDataDirectory(dir);
 }
 
 }  // namespace
