@@ -79,7 +79,7 @@ void AimInput::OnEndDrag(engine::PointerEventData& eventData) {
     if (IntVariable* li = lm->CurrentLevelIndex()) levelIndex = li->Value();
     if (IntVariable* si = lm->CurrentStageIndex()) stageIndex = si->Value();
   }
-  if (EventAggregator* bus = ZindleGame::EventAggregator(); bus != nullptr && !bus->IsDisposed()) {
+  if (EventAggregator* bus = ZindleGame::LiveEventAggregator()) {
     bus->Trigger(EventAimResult(stage, levelIndex, stageIndex, canceled));
   }
 }

@@ -61,7 +61,7 @@ void BallController::Awake() {
 
 void BallController::OnEnable() {
   AEventListenerBehaviour::OnEnable();
-  if (EventAggregator* bus = ZindleGame::EventAggregator(); bus != nullptr && !bus->IsDisposed()) {
+  if (EventAggregator* bus = ZindleGame::LiveEventAggregator()) {
     bus->Register<EventAimResult>(EventHandler<EventAimResult>::Bind<&BallController::OnAimResult>(this),
                                   HandlerPriority::Normal, false);
     bus->Register<EventFinalStageReached>(
@@ -74,7 +74,7 @@ void BallController::OnEnable() {
 
 void BallController::OnDisable() {
   AEventListenerBehaviour::OnDisable();
-  if (EventAggregator* bus = ZindleGame::EventAggregator(); bus != nullptr && !bus->IsDisposed()) {
+  if (EventAggregator* bus = ZindleGame::LiveEventAggregator()) {
     bus->Unregister<EventAimResult>(EventHandler<EventAimResult>::Bind<&BallController::OnAimResult>(this));
     bus->Unregister<EventFinalStageReached>(
         EventHandler<EventFinalStageReached>::Bind<&BallController::OnFinalStageReached>(this));
@@ -98,8 +98,8 @@ void BallController::SetFireTrailActive(bool active) {
 
 void BallController::OnFinalStageReached(EventFinalStageReached&) {
   SetFireTrailActive(true);
-  EventAggregator* bus = ZindleGame::EventAggregator();
-  if (bus == nullptr || bus->IsDisposed()) return;
+  EventAggregator* bus = ZindleGame::LiveEventAggregator();
+  if (bus == nullptr) return;
   auto handler = EventHandler<EventGoalScored>::Bind<&BallController::OnGoalScoredWhileFireTrail>(this);
   // One pending handler, however often the last stage is announced.
   bus->Unregister<EventGoalScored>(handler);

@@ -3,11 +3,11 @@
 #include "core/event_bus/event_aggregator.h"
 #include "core/reload/domain_reload_handler.h"
 #include "core/variables/variables.h"
-#include "gameplay/collectables/live_event_bus.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/save/campaign_data_so.h"
 #include "gameplay/save/save_data.h"
 #include "gameplay/sound/sound_model.h"
+#include "gameplay/root/zindle_game.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/log.h"
 
@@ -68,7 +68,7 @@ void GiftCollectable::OnCollect() {
     if (campaign->GiftLastClaimedInLevel() != level) campaign->SetGiftLastClaimedInLevel(level);
   }
   if (!_isClaimPending) {
-    EventAggregator* bus = detail::LiveEventBus();
+    EventAggregator* bus = ZindleGame::LiveEventAggregator();
     if (bus == nullptr) return;
     bus->Register<EventShotResult>(EventHandler<EventShotResult>(&GiftCollectable::OnShotResult), HandlerPriority::Normal,
                                    true);

@@ -9,7 +9,6 @@
 #include "core/pools/game_object_pools.h"
 #include "core/pools/pooled_objects.h"
 #include "gameplay/collectables/collectable_item.h"
-#include "gameplay/collectables/live_event_bus.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/shot/shot_curve_evaluator.h"
 #include "platform/engine/game_object.h"
@@ -73,7 +72,7 @@ void PrefabSpawner::UnregisterInstance(engine::GameObject* obj) {
 
 void AStagePrefabSpawner::Start() {
   Place();
-  if (EventAggregator* bus = detail::LiveEventBus()) {
+  if (EventAggregator* bus = ZindleGame::LiveEventAggregator()) {
     bus->Register<EventResetStage>(EventHandler<EventResetStage>::Bind<&AStagePrefabSpawner::OnResetStage>(this),
                                    HandlerPriority::Normal);
     bus->Register<EventLevelRestarted>(
@@ -92,7 +91,7 @@ void AStagePrefabSpawner::OnDestroy() {
     DespawnInstance(obj);
   }
   Instances.clear();
-  if (EventAggregator* bus = detail::LiveEventBus(); bus != nullptr && bus == _registeredWith) {
+  if (EventAggregator* bus = ZindleGame::LiveEventAggregator(); bus != nullptr && bus == _registeredWith) {
     bus->Unregister<EventResetStage>(EventHandler<EventResetStage>::Bind<&AStagePrefabSpawner::OnResetStage>(this));
     bus->Unregister<EventLevelRestarted>(
         EventHandler<EventLevelRestarted>::Bind<&AStagePrefabSpawner::OnLevelRestarted>(this));

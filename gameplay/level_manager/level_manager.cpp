@@ -36,8 +36,8 @@ namespace {
 
 template <class T, class... Args>
 void Raise(Args&&... args) {
-  EventAggregator* bus = ZindleGame::EventAggregator();
-  if (bus == nullptr || bus->IsDisposed()) return;
+  EventAggregator* bus = ZindleGame::LiveEventAggregator();
+  if (bus == nullptr) return;
   bus->Trigger(T(std::forward<Args>(args)...));
 }
 
@@ -124,8 +124,8 @@ void LevelManager::AfterDelay(float seconds, std::function<void()> action) {
 
 void LevelManager::Initialize() {
   ZindleGame::AsService<ILevelFlowReadiness>(this);
-  EventAggregator* bus = ZindleGame::EventAggregator();
-  if (bus == nullptr || bus->IsDisposed()) return;
+  EventAggregator* bus = ZindleGame::LiveEventAggregator();
+  if (bus == nullptr) return;
   bus->Register<EventShotResult>(EventHandler<EventShotResult>::Bind<&LevelManager::OnShotResult>(this),
                                  HandlerPriority::Normal);
   _bus = bus;

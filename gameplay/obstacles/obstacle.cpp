@@ -7,6 +7,7 @@
 #include "gameplay/events/event_npc_knocked_down.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/obstacles/ball_link.h"
+#include "gameplay/root/zindle_game.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
@@ -89,7 +90,7 @@ void Obstacle::ApplyPhysicsState(ObstaclePhysicsState state) {
   }
   if (state == ObstaclePhysicsState::Physics && _isNPC && _drivenBy == ObstaclePhysicsState::AnimationOrKinematic &&
       ShotInProgress()) {
-    if (EventAggregator* bus = ZindleGame::EventAggregator(); bus != nullptr && !bus->IsDisposed()) {
+    if (EventAggregator* bus = ZindleGame::LiveEventAggregator()) {
       bus->Trigger(EventNPCKnockedDown{});
     }
   }

@@ -100,6 +100,11 @@ EventAggregator* ZindleGame::EventAggregator() {
   return _eventAggregator.get();
 }
 
+EventAggregator* ZindleGame::LiveEventAggregator() {
+  zindle::EventAggregator* bus = EventAggregator();
+  return bus != nullptr && !bus->IsDisposed() ? bus : nullptr;
+}
+
 GameObjectPools* ZindleGame::SpawnPools() {
   EnsureClassSetUp();
   return _spawnPools.get();

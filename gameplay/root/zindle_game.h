@@ -66,6 +66,9 @@ class ZindleGame : public AGame {
 
   // ---- class-level objects ----
   static zindle::EventAggregator* EventAggregator();
+  // The bus while it can still take handlers and events: null without one, and once it is
+  // disposed (during teardown components are destroyed after the bus).
+  static zindle::EventAggregator* LiveEventAggregator();
   static GameObjectPools* SpawnPools();
   static MutualExclusionGroup* HintMutexGroup();
 

@@ -31,8 +31,8 @@ void SkipLevelButton::Awake() {
 
 void SkipLevelButton::Start() {
   if (zindle::SlideIn* panel = SlideIn.Get()) panel->SetStateOut();
-  EventAggregator* bus = ZindleGame::EventAggregator();
-  if (bus == nullptr || bus->IsDisposed()) return;
+  EventAggregator* bus = ZindleGame::LiveEventAggregator();
+  if (bus == nullptr) return;
   bus->Register<EventReviveOfferResult>(HandlerOf<EventReviveOfferResult, &SkipLevelButton::OnReviveResult>(this));
   bus->Register<EventLevelCompleted>(HandlerOf<EventLevelCompleted, &SkipLevelButton::OnLevelCompleted>(this));
   bus->Register<EventAimResult>(HandlerOf<EventAimResult, &SkipLevelButton::OnAimResult>(this));

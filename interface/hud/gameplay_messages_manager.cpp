@@ -34,8 +34,8 @@ void GameplayMessagesManager::Awake() {
 }
 
 void GameplayMessagesManager::OnEnable() {
-  EventAggregator* bus = ZindleGame::EventAggregator();
-  if (bus == nullptr || bus->IsDisposed()) return;
+  EventAggregator* bus = ZindleGame::LiveEventAggregator();
+  if (bus == nullptr) return;
   bus->Register<EventGoalScored>(HandlerOf<EventGoalScored, &GameplayMessagesManager::OnGoalScored>(this));
   bus->Register<EventMissedGoal>(HandlerOf<EventMissedGoal, &GameplayMessagesManager::OnMissedGoal>(this));
   bus->Register<EventFinalStageReached>(
@@ -43,8 +43,8 @@ void GameplayMessagesManager::OnEnable() {
 }
 
 void GameplayMessagesManager::OnDisable() {
-  EventAggregator* bus = ZindleGame::EventAggregator();
-  if (bus == nullptr || bus->IsDisposed()) return;
+  EventAggregator* bus = ZindleGame::LiveEventAggregator();
+  if (bus == nullptr) return;
   bus->Unregister<EventGoalScored>(HandlerOf<EventGoalScored, &GameplayMessagesManager::OnGoalScored>(this));
   bus->Unregister<EventMissedGoal>(HandlerOf<EventMissedGoal, &GameplayMessagesManager::OnMissedGoal>(this));
   bus->Unregister<EventFinalStageReached>(

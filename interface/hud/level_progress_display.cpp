@@ -31,8 +31,8 @@ void LevelProgressDisplay::OnShow() {
   if (AVariable<int>* stage = _currentStageIndex.Get()) {
     stage->RegisterAutoUpdate(IntCallback(this, &LevelProgressDisplay::UpdateStageStates));
   }
-  EventAggregator* bus = ZindleGame::EventAggregator();
-  if (bus != nullptr && !bus->IsDisposed()) bus->Register<EventGoalScored>(GoalHandler(this), HandlerPriority::Normal);
+  EventAggregator* bus = ZindleGame::LiveEventAggregator();
+  if (bus != nullptr) bus->Register<EventGoalScored>(GoalHandler(this), HandlerPriority::Normal);
 }
 
 void LevelProgressDisplay::OnHide() {
@@ -46,8 +46,8 @@ void LevelProgressDisplay::OnHide() {
     stage->UnregisterAutoUpdate(IntCallback(this, &LevelProgressDisplay::UpdateStageStates));
   }
   // A bus already disposed (the game shutting down) holds no handlers any more.
-  EventAggregator* bus = ZindleGame::EventAggregator();
-  if (bus != nullptr && !bus->IsDisposed()) bus->Unregister<EventGoalScored>(GoalHandler(this));
+  EventAggregator* bus = ZindleGame::LiveEventAggregator();
+  if (bus != nullptr) bus->Unregister<EventGoalScored>(GoalHandler(this));
 }
 
 void LevelProgressDisplay::UpdateLevelNumbers(const int& levelIndex) {

@@ -23,12 +23,6 @@ float InverseLerp01(float a, float b, float value) {
   return std::clamp((value - a) / (b - a), 0.0f, 1.0f);
 }
 
-// The bus while it can take registrations; null once it is gone.
-EventAggregator* LiveBus() {
-  EventAggregator* bus = ZindleGame::EventAggregator();
-  return bus != nullptr && !bus->IsDisposed() ? bus : nullptr;
-}
-
 template <class TEvent, auto Method, class Owner>
 EventHandler<TEvent> HandlerOf(Owner* owner) {
   return EventHandler<TEvent>::template Bind<Method>(owner);
@@ -76,7 +70,7 @@ void AutoSlideInView::OnShow() {
 void AutoSlideInOnLevelStart::Start() {
   BaseAutoSlideIn::Start();
   if (zindle::SlideIn* slideIn = SlideIn.Get()) slideIn->SetStateOut();
-  if (EventAggregator* bus = LiveBus()) {
+  if (EventAggregator* bus = ZindleGame::LiveEventAggregator()) {
     bus->Register(HandlerOf<EventLevelChanged, &AutoSlideInOnLevelStart::OnLevelChanged>(this), HandlerPriority::Normal);
     bus->Register(HandlerOf<EventLevelRestarted, &AutoSlideInOnLevelStart::OnLevelRestarted>(this),
                   HandlerPriority::Normal);
@@ -91,7 +85,7 @@ void AutoSlideInOnLevelStart::Start() {
 }
 
 void AutoSlideInOnLevelStart::OnDestroy() {
-  if (EventAggregator* bus = LiveBus()) {
+  if (EventAggregator* bus = ZindleGame::LiveEventAggregator()) {
     bus->Unregister(HandlerOf<EventLevelChanged, &AutoSlideInOnLevelStart::OnLevelChanged>(this));
     bus->Unregister(HandlerOf<EventLevelRestarted, &AutoSlideInOnLevelStart::OnLevelRestarted>(this));
     bus->Unregister(HandlerOf<EventAimResult, &AutoSlideInOnLevelStart::OnAimResult>(this));
@@ -138,7 +132,7 @@ void AutoSlideInOnLevelStart::OnIsAimingChanged(const bool& isAiming) {
 void AutoSlideOutWhileAiming::Start() {
   BaseAutoSlideIn::Start();
   if (zindle::SlideIn* slideIn = SlideIn.Get()) slideIn->SetStateOut();
-  if (EventAggregator* bus = LiveBus()) {
+  if (EventAggregator* bus = ZindleGame::LiveEventAggregator()) {
     bus->Register(HandlerOf<EventResetStage, &AutoSlideOutWhileAiming::OnResetStage>(this), HandlerPriority::Normal);
     bus->Register(HandlerOf<EventLevelChanged, &AutoSlideOutWhileAiming::OnLevelChanged>(this), HandlerPriority::Normal);
     bus->Register(HandlerOf<EventLevelRestarted, &AutoSlideOutWhileAiming::OnLevelRestarted>(this),
@@ -154,7 +148,7 @@ void AutoSlideOutWhileAiming::Start() {
 }
 
 void AutoSlideOutWhileAiming::OnDestroy() {
-  if (EventAggregator* bus = LiveBus()) {
+  if (EventAggregator* bus = ZindleGame::LiveEventAggregator()) {
     bus->Unregister(HandlerOf<EventResetStage, &AutoSlideOutWhileAiming::OnResetStage>(this));
     bus->Unregister(HandlerOf<EventLevelChanged, &AutoSlideOutWhileAiming::OnLevelChanged>(this));
     bus->Unregister(HandlerOf<EventLevelRestarted, &AutoSlideOutWhileAiming::OnLevelRestarted>(this));

@@ -36,7 +36,7 @@ void SingleButtonBehaviour::OnDestroy() {
 }
 
 void ButtonShowMenu::OnClick() {
-  if (EventAggregator* bus = ZindleGame::EventAggregator(); bus != nullptr && !bus->IsDisposed()) {
+  if (EventAggregator* bus = ZindleGame::LiveEventAggregator()) {
     bus->Trigger(EventRequestMenu{});
   }
 }

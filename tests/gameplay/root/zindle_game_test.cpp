@@ -76,6 +76,16 @@ TEST_F(ZindleGameTest, TheBusPoolsAndHintGroupWaitForTheRootAndAreRegisteredWhen
   EXPECT_EQ(AGame::Service<zindle::MutualExclusionGroup>(), group);
 }
 
+// Components destroyed during teardown outlive the bus: they see no bus once it is disposed.
+TEST_F(ZindleGameTest, TheLiveBusIsTheBusUntilItIsDisposed) {
+  zindle::EventAggregator* bus = ZindleGame::EventAggregator();
+  ASSERT_NE(bus, nullptr);
+  EXPECT_EQ(ZindleGame::LiveEventAggregator(), bus);
+  bus->Dispose();
+  EXPECT_EQ(ZindleGame::EventAggregator(), bus);
+  EXPECT_EQ(ZindleGame::LiveEventAggregator(), nullptr);
+}
+
 TEST_F(ZindleGameTest, DoOnReloadReplacesTheBusAndPoolsAndKeepsTheHintGroupAndTheQueue) {
   zindle::EventAggregator* oldBus = ZindleGame::EventAggregator();
   zindle::GameObjectPools* oldPools = ZindleGame::SpawnPools();
