@@ -26,6 +26,7 @@
 #include "view/windows/base_window_controller.h"
 #include "view/windows/window_definition.h"
 #include "view/windows/window_manager.h"
+#include "tests/support/manager_builders.h"
 #include "tests/support/data_directory.h"
 
 namespace screentest {
@@ -152,27 +153,12 @@ class ScreenTest : public ::testing::Test {
 
   // A screen manager configured before it wakes, registered as the service.
   zindle::ScreenManager* MakeScreenManager(const std::function<void(zindle::ScreenManager&)>& configure = {}) {
-    engine::GameObject* go = engine::GameObject::Create("screens");
-    go->SetActive(false);
-    auto* manager = go->AddComponent<zindle::ScreenManager>();
-    manager->RegInGlobalManager = true;
-    manager->PreloadTime = zindle::ScreensPreloadTime::Manual;
-    if (configure) configure(*manager);
-    go->SetActive(true);
-    return manager;
+    return test_support::MakeScreenManager(configure);
   }
 
   // A window manager with its three layers and one window, "Popup" (no animation: it opens and
   // closes at once), started.
   zindle::WindowManager* MakeWindowManager() {
-    engine::GameObject* go = engine::GameObject::Create("windows");
-    go->SetActive(false);
-    auto* manager = go->AddComponent<zindle::WindowManager>();
-    manager->RegInGlobalManager = true;
-    manager->PreloadWindowsOnStart = false;
-    manager->TopUI = engine::RectTransform::Create("top", go->GetTransform());
-    manager->MainUI = engine::RectTransform::Create("main", go->GetTransform());
-    manager->BottomUI = engine::RectTransform::Create("bottom", go->GetTransform());
     engine::Resources::RegisterTemplate("Windows/Popup", [](engine::GameObject& window) {
       window.AddComponent<RecordingWindow>();
     });
@@ -180,8 +166,10 @@ class ScreenTest : public ::testing::Test {
     definition->ID = "Popup";
     definition->ResourcePath = "Windows/Popup";
     auto* registered = engine::Resources::RegisterAsset<zindle::WindowDefinition>("Popup", std::move(definition));
-    manager->WindowDefinitions.emplace_back(registered);
-    go->SetActive(true);
+    zindle::WindowManager* manager = test_support::MakeWindowManager("windows", [&](zindle::WindowManager& m) {
+      m.PreloadWindowsOnStart = false;
+      m.WindowDefinitions.emplace_back(registered);
+    });
     // It builds its layers before its first frame.
     player->Step();
     return manager;

@@ -29,6 +29,7 @@
 #include "view/windows/animation/window_animation_state.h"
 #include "view/windows/base_window_controller.h"
 #include "view/windows/window_manager.h"
+#include "tests/support/manager_builders.h"
 #include "tests/support/data_directory.h"
 
 // Window kinds are written with designated initializers that leave the defaults out; this
@@ -150,17 +151,11 @@ class WindowTest : public ::testing::Test {
 
   // The manager with its layers, woken; it starts in the next frame.
   WindowManager* MakeManager(const std::function<void(WindowManager&)>& configure = {}) {
-    engine::GameObject* go = engine::GameObject::Create("Windows");
-    go->SetActive(false);
-    manager = go->AddComponent<WindowManager>();
-    manager->RegInGlobalManager = true;
-    manager->MoveUnderGlobalManager = false;
-    manager->TopUI = engine::RectTransform::Create("TopUI", go->GetTransform());
-    manager->MainUI = engine::RectTransform::Create("MainUI", go->GetTransform());
-    manager->BottomUI = engine::RectTransform::Create("BottomUI", go->GetTransform());
-    for (WindowDefinition* d : definitions) manager->WindowDefinitions.emplace_back(d);
-    if (configure) configure(*manager);
-    go->SetActive(true);
+    manager = test_support::MakeWindowManager("Windows", [&](WindowManager& m) {
+      m.MoveUnderGlobalManager = false;
+      for (WindowDefinition* d : definitions) m.WindowDefinitions.emplace_back(d);
+      if (configure) configure(m);
+    });
     return manager;
   }
 

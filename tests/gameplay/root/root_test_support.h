@@ -25,6 +25,7 @@
 #include "view/screens/screen_manager.h"
 #include "view/windows/window_manager.h"
 #include "tests/gameplay/step_until.h"
+#include "tests/support/manager_builders.h"
 #include "tests/support/data_directory.h"
 
 namespace roottest {
@@ -90,28 +91,12 @@ class RootTest : public ::testing::Test {
 
   // A window manager with its three layers and no windows, registered as the service.
   zindle::WindowManager* MakeWindowManager() {
-    engine::GameObject* go = engine::GameObject::Create("windows");
-    go->SetActive(false);
-    auto* manager = go->AddComponent<zindle::WindowManager>();
-    manager->RegInGlobalManager = true;
-    manager->PreloadWindowsOnStart = false;
-    manager->TopUI = engine::RectTransform::Create("top", go->GetTransform());
-    manager->MainUI = engine::RectTransform::Create("main", go->GetTransform());
-    manager->BottomUI = engine::RectTransform::Create("bottom", go->GetTransform());
-    go->SetActive(true);
-    return manager;
+    return test_support::MakeWindowManager("windows", [](zindle::WindowManager& m) { m.PreloadWindowsOnStart = false; });
   }
 
   // A screen manager without transitions or preloading, registered as the service.
   zindle::ScreenManager* MakeScreenManager() {
-    engine::GameObject* go = engine::GameObject::Create("screens");
-    go->SetActive(false);
-    auto* manager = go->AddComponent<zindle::ScreenManager>();
-    manager->RegInGlobalManager = true;
-    manager->UseTransitionManager = false;
-    manager->PreloadTime = zindle::ScreensPreloadTime::Manual;
-    go->SetActive(true);
-    return manager;
+    return test_support::MakeScreenManager([](zindle::ScreenManager& m) { m.UseTransitionManager = false; });
   }
 
   // A screen scene: one object named like the screen, holding a plain screen controller.
