@@ -153,9 +153,9 @@ int PlayLevels(engine::Player& player, int levels, std::uint32_t seed) {
   // as the currency file on disk says after the end-of-frame save.
   player.RunUntil([] { return zindle::content::CoinsShown() == zindle::content::CoinsHeld(); }, 600);
   player.RunFrames(2);
-  const std::optional<double> saved = zindle::content::SavedBalance("coins");
+  const zindle::content::SavedBalanceReading saved = zindle::content::ReadSavedBalance("coins");
   std::cout << "zindle: coins " << zindle::content::CoinsHeld() << " (counter shows " << zindle::content::CoinsShown()
-            << ", saved " << (saved ? fmt::format("{}", *saved) : std::string("nothing")) << ")\n";
+            << ", saved " << saved.Text() << ")\n";
   if (!bot.FinishedLevels(levels)) {
     std::cerr << "zindle: the levels were not finished within " << frameLimit << " frames\n";
     return 1;

@@ -1,8 +1,12 @@
 #include "content/play/saved_balance.h"
 
+#include <fmt/format.h>
+
 #include <memory>
+#include <system_error>
 
 #include "core/game/a_game.h"
+#include "core/saving/a_data_storage.h"
 #include "core/saving/storage_settings.h"
 #include "economy/currency/currency_manager.h"
 #include "economy/currency/currency_pocket_so.h"
@@ -11,22 +15,37 @@
 
 namespace zindle::content {
 
-std::optional<double> SavedBalance(const std::string& currencyID) {
+std::string SavedBalanceReading::Text() const {
+  if (value) return fmt::format("{}", *value);
+  return unreadable ? "unreadable" : "nothing";
+}
+
+SavedBalanceReading ReadSavedBalance(const std::string& currencyID) {
   // The file the game's own currency service writes.
   auto* live = dynamic_cast<CurrencyManager*>(AGame::Service<ICurrencyManager>());
-  if (live == nullptr) return std::nullopt;
+  if (live == nullptr) return {};
   const std::string name = live->DataStorageSaveName;
   const std::shared_ptr<const StorageSettings> settings = StorageSettings::Current();
-  if (!settings || !settings->HasKeyWord(name)) return std::nullopt;
-  JsonDataStorageDirty<CurrencySO> storage(name, settings->KeyWord(name), true, "dat");
-  const CurrencySO* data = storage.Data();
-  if (data == nullptr || !data->GlobalWalletData || !data->GlobalWalletData->_currencyPocketSOs) return std::nullopt;
+  if (!settings || !settings->HasKeyWord(name)) return {};
+  std::unique_ptr<JsonDataStorageDirty<CurrencySO>> storage;
+  try {
+    storage = std::make_unique<JsonDataStorageDirty<CurrencySO>>(name, settings->KeyWord(name), true, "dat");
+  } catch (const std::system_error&) {
+    return {std::nullopt, true};
+  }
+  // Whatever the storage fell back from (a bad file, or one it could not read) is no saved value.
+  const LoadResult loaded = storage->LastLoadResult();
+  if (loaded != LoadResult::Loaded && loaded != LoadResult::Missing) return {std::nullopt, true};
+  const CurrencySO* data = storage->Data();
+  if (data == nullptr || !data->GlobalWalletData || !data->GlobalWalletData->_currencyPocketSOs) return {};
   for (const auto& record : *data->GlobalWalletData->_currencyPocketSOs) {
     if (record == nullptr || record->CurrencyID != currencyID) continue;
-    if (const auto* value = dynamic_cast<const CurrencyPocketDoubleSO*>(record.get())) return value->Value;
+    if (const auto* value = dynamic_cast<const CurrencyPocketDoubleSO*>(record.get())) return {value->Value, false};
   }
-  return std::nullopt;
+  return {};
 }
+
+std::optional<double> SavedBalance(const std::string& currencyID) { return ReadSavedBalance(currencyID).value; }
 
 namespace {
 

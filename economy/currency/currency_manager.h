@@ -15,6 +15,10 @@
 
 namespace zindle {
 
+// A currency file that cannot be read (no access, a folder in its place) is logged and the wallet
+// is built over the built-in balances; a file whose balances are not finite numbers of zero or more
+// is treated by its storage as a bad file (currency_pocket_so.h).
+//
 // While the wallet does not exist yet (an asynchronous load under way, or a wallet that could not
 // be built), silent operations return invalid entries, tests are false and the rest do nothing.
 class CurrencyManager : public AServiceManager<ICurrencyManager>, public ICurrencyManager {

@@ -1,7 +1,17 @@
 #include "economy/currency/currency_pocket.h"
 #include "core/saving/a_save_object_dirty.h"
 
+#include <fmt/format.h>
+
+#include "platform/engine/log.h"
+
 namespace zindle {
+
+void LogRefusedCurrencyChange(const char* pocketClass, const char* operation, const std::string& currencyID,
+                              double amount, double balance) {
+  engine::Log::Warning(fmt::format("[{}] {} - {} is refused for '{}': the balance stays {}", pocketClass, operation,
+                                   amount, currencyID, balance));
+}
 
 namespace {
 template <class Pocket, class Record, class Def, class T>

@@ -5,8 +5,11 @@
 
 #include <glm/vec3.hpp>
 
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
+#include <type_traits>
 #include <variant>
 
 #include "core/saving/a_save_object_dirty.h"
@@ -35,6 +38,10 @@ class ACurrencyPocket {
 
 template <class T>
 class ACurrencyPocketT;
+
+// The warning of a refused change: "[<pocketClass>] <operation> - ...".
+void LogRefusedCurrencyChange(const char* pocketClass, const char* operation, const std::string& currencyID,
+                              double amount, double balance);
 
 // The result of a real-value change; applied to the display value or animated later. It refers
 // to its pocket weakly: an entry outliving its pocket does nothing.
@@ -82,16 +89,41 @@ class ACurrencyPocketT : public ACurrencyPocket, public std::enable_shared_from_
 
   T Value() const { return _value; }
   T DisplayValue() const { return _displayValue; }
+  // A value that is not a number is refused (logged), the counter keeps what it shows.
   void SetDisplayValue(T value) {
+    if constexpr (std::is_floating_point_v<T>) {
+      if (!std::isfinite(value)) {
+        RefuseChange("SetDisplayValue()", value);
+        return;
+      }
+    }
     const T previous = _displayValue;
     _displayValue = value;
     DispatchOnDisplayValueChanged(Change(previous, value));
   }
 
-  Entry Add(T value) { return SetValue(_value + value); }
-  Entry Subtract(T value) { return SetValue(_value - value); }
-  Entry Set(T value) { return SetValue(value); }
+  // An amount that is not a finite number of zero or more, or a result out of the kind's range, is
+  // refused: logged, the balance kept, nothing raised, and the entry is invalid. Spending beyond
+  // the balance is allowed and gives a negative balance.
+  Entry Add(T value) {
+    T result{};
+    if (!IsFiniteNonNegative(value) || !Sum(_value, value, result)) return RefuseChange("Add()", value);
+    return SetValue(result);
+  }
+  Entry Subtract(T value) {
+    T result{};
+    if (!IsFiniteNonNegative(value) || !Sum(_value, -value, result)) return RefuseChange("Subtract()", value);
+    return SetValue(result);
+  }
+  Entry Set(T value) {
+    if (!IsFiniteNonNegative(value)) return RefuseChange("Set()", value);
+    return SetValue(value);
+  }
+  // The raw change under Add, Subtract and Set; only a value that is not a number is refused.
   Entry SetValue(T value) {
+    if constexpr (std::is_floating_point_v<T>) {
+      if (!std::isfinite(value)) return RefuseChange("SetValue()", value);
+    }
     const T previous = _value;
     _value = value;
     SaveValue(value);
@@ -154,6 +186,22 @@ class ACurrencyPocketT : public ACurrencyPocket, public std::enable_shared_from_
   }
 
  private:
+  // False when the sum leaves the kind's range (an int overflows, a double becomes infinite).
+  static bool Sum(T a, T b, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+      out = a + b;
+      return std::isfinite(out);
+    } else {
+      return !__builtin_add_overflow(a, b, &out);
+    }
+  }
+  Entry RefuseChange(const char* operation, T value) const {
+    LogRefusedCurrencyChange(std::is_floating_point_v<T> ? "CurrencyPocketDouble" : "CurrencyPocketInt", operation,
+                             _definition != nullptr ? _definition->UniqueID : std::string(), static_cast<double>(value),
+                             static_cast<double>(_value));
+    return Entry::GetInvalid();
+  }
+
   ACurrencyDefinition<T>* _definition;
   std::shared_ptr<CurrencyPocketSOT<T>> _record;
   T _value{};

@@ -1,11 +1,31 @@
 #pragma once
 // The saved record of one pocket inside the currency save file.
 //   {"$type":"_CDbl","id":"coins","V":1250.0}   {"$type":"_CInt","id":"gems","V":3}
+//
+// A balance read from a file is a finite number, never negative: "NaN", "Infinity" or -5 is a bad
+// member, reported by the reader's own error, so the storage treats it like a member of the wrong
+// type (the file is copied aside, the built-in value used) instead of paying it out and saving it
+// back.
 
+#include <cmath>
 #include <string>
+#include <type_traits>
 #include <utility>
 
+#include "platform/serialization/json.h"
+#include "platform/serialization/serializer.h"
+
 namespace zindle {
+
+// What a balance and an amount given to a change must be.
+template <class T>
+bool IsFiniteNonNegative(T value) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return std::isfinite(value) && value >= 0;
+  } else {
+    return value >= 0;
+  }
+}
 
 class ACurrencyPocketSO {
  public:
@@ -45,6 +65,16 @@ class CurrencyPocketSOT : public ACurrencyPocketSO {
   void Describe(V& v) {
     ACurrencyPocketSO::Describe(v);
     v("V", Value);
+    if constexpr (std::is_same_v<V, engine::json::JsonReader>) {
+      if (!IsFiniteNonNegative(Value)) {
+        Value = T{};
+        engine::json::JsonError error("[" + std::string(KindName()) + "]",
+                                      "Describe() - the balance of '" + CurrencyID +
+                                          "' is not a finite number of zero or more");
+        error.PrependKey("V");
+        throw error;
+      }
+    }
   }
 };
 

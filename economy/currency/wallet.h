@@ -210,6 +210,8 @@ CurrencyPocketChangeEntry<T> Wallet::ChangeSilent(Op op, const std::string& curr
   CurrencyPocketChangeEntry<T> entry = op == Op::Add     ? pocket->Add(amount)
                                        : op == Op::Spend ? pocket->Subtract(amount)
                                                          : pocket->Set(amount);
+  // A refused change raises nothing and leaves the save alone.
+  if (!entry.IsValid()) return entry;
   if (_signalOnCurrencyChange) _signalOnCurrencyChange->Emit(pocket, CurrencyValue(entry.CurrencyChange()));
   if (ISaveObjectDirty* saving = pocket->Saving()) saving->SetDirty(flag);
   return entry;

@@ -1,4 +1,9 @@
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -6,6 +11,8 @@
 #include "economy/currency/currency_manager.h"
 #include "economy/currency/currency_so.h"
 #include "economy/currency/i_currency_manager.h"
+#include "platform/engine/log.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/currency_test_support.h"
 #include "tests/support/real_time_wait.h"
 
@@ -147,6 +154,88 @@ TEST_F(CurrencyManagerTest, AnImportThatWouldReplaceTheSaveObjectIsMergedIntoThe
   m->AddCurrencySilent(CurrencyAmountDouble(coins, 1), DirtyFlag::Immediate);
   EXPECT_EQ(DecryptedFile(),
             R"({"GlobalW":{"CItms":[{"$type":"_CDbl","id":"coins","V":101.0},{"$type":"_CInt","id":"gems","V":9}]}})");
+}
+
+// ---- a currency file that cannot be read, or holds no balance ----
+
+// Steps until a manager with an asynchronous load has its wallet.
+void AwaitWallet(CurrencyManager* m, engine::Player& player) {
+  auto* storage = dynamic_cast<zindle::AJsonDataStorage*>(m->DataStorage());
+  ASSERT_NE(storage, nullptr);
+  ASSERT_TRUE(test_support::StepUntilInRealTime([] {}, [&] { return !storage->IsThreadActive(); },
+                                                std::chrono::milliseconds(1)));
+  player.Step();
+}
+
+class UnreadableCurrencyFileTest : public CurrencyManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnreadableCurrencyFileTest, AFolderInTheFilesPlaceGivesTheBuiltInBalancesAndTheRunPays) {
+  std::filesystem::create_directory(CurrencyFile());
+  engine::ScopedLogCapture log;
+  auto* m = MakeManager({coins, gems}, GetParam());
+  if (GetParam()) AwaitWallet(m, *player_);
+  ASSERT_NE(m->GlobalWallet(), nullptr) << "the wake goes on without the file";
+  EXPECT_EQ(m->GetDoubleCurrencyPocket("coins")->Value(), 100);
+  EXPECT_EQ(m->GetIntCurrencyPocket("gems")->Value(), 5);
+  EXPECT_TRUE(log.Contains("_CRC.dat")) << "the unreadable file is named in the log";
+
+  m->AddCurrency(CurrencyAmountDouble(coins, 53), DirtyFlag::OnEndOfFrame);
+  player_->RunFrames(2);
+  EXPECT_EQ(m->GetDoubleCurrencyPocket("coins")->Value(), 153) << "coins are paid in memory";
+  EXPECT_TRUE(std::filesystem::is_directory(CurrencyFile())) << "nothing is written over the folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadKinds, UnreadableCurrencyFileTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Async" : "Sync"; });
+
+TEST_F(CurrencyManagerTest, AFileThePlayerMayNotReadGivesTheBuiltInBalances) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
+  WriteCurrencyFile(R"({"GlobalW":{"CItms":[{"$type":"_CDbl","id":"coins","V":300.0}]}})");
+  std::filesystem::permissions(CurrencyFile(), std::filesystem::perms::none);
+  auto* m = MakeManager({coins});
+  ASSERT_NE(m->GlobalWallet(), nullptr);
+  EXPECT_EQ(m->GetDoubleCurrencyPocket("coins")->Value(), 100);
+  std::filesystem::permissions(CurrencyFile(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(CurrencyManagerTest, ASavedBalanceThatIsNotAFiniteNumberOfZeroOrMoreIsNotPaidNorSavedBack) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double values[] = {std::numeric_limits<double>::quiet_NaN(), kInf, -kInf, -50.0};
+  for (const double value : values) {
+    SCOPED_TRACE(value);
+    std::filesystem::remove(dir_ / "_CRC.bkp");
+    std::filesystem::remove(dir_ / "_CRC.last.bkp");
+    {
+      // The record writes what it holds, as an older build wrote it.
+      zindle::JsonDataStorageDirty<zindle::CurrencySO> writer("_CRC", zindle::StorageSettings::Current()->KeyWord("_CRC"),
+                                                              false, "dat");
+      writer.Data()->GlobalWalletData->SetCurrencyPocketSOs(
+          zindle::RecordList{std::make_shared<zindle::CurrencyPocketDoubleSO>("coins", value)});
+      writer.Save();
+    }
+    const std::string badBytes = test_support::ReadFile(CurrencyFile());
+
+    engine::ScopedLogCapture log;
+    auto* m = MakeManager({coins});
+    ASSERT_NE(m->GlobalWallet(), nullptr);
+    EXPECT_EQ(m->GetDoubleCurrencyPocket("coins")->Value(), 100) << "the built-in balance";
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "'_CRC'"), 1) << "one warning names the storage";
+    ASSERT_TRUE(std::filesystem::exists(dir_ / "_CRC.bkp")) << "the file is copied aside";
+    EXPECT_EQ(test_support::ReadFile(dir_ / "_CRC.bkp"), badBytes);
+
+    m->AddCurrencySilent(CurrencyAmountDouble(coins, 1), DirtyFlag::Immediate);
+    EXPECT_EQ(DecryptedFile(), R"({"GlobalW":{"CItms":[{"$type":"_CDbl","id":"coins","V":101.0}]}})");
+    engine::DestroyImmediate(m->GetGameObject());
+  }
+}
+
+TEST_F(CurrencyManagerTest, AnImportWithABalanceThatIsNotANumberIsRefused) {
+  auto* m = MakeManager<zindle::CurrencyManagerExternal>({coins});
+  engine::ScopedLogCapture log;
+  EXPECT_FALSE(m->ExternalLoadData(R"({"GlobalW":{"CItms":[{"$type":"_CDbl","id":"coins","V":"Infinity"}]}})", true, true));
+  EXPECT_EQ(m->GetDoubleCurrencyPocket("coins")->Value(), 100);
+  EXPECT_EQ(log.Count(engine::LogType::Warning, "[JsonDataStorageDirtyExternal]"), 1);
+  EXPECT_FALSE(std::filesystem::exists(CurrencyFile()));
 }
 
 }  // namespace

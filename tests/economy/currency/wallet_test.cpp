@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -170,6 +171,21 @@ TEST_F(WalletTest, OverrideCurrencyPocketsKeepsTheTargetRecordObjects) {
   EXPECT_EQ(target[0].get(), first);
   EXPECT_EQ(static_cast<zindle::CurrencyPocketDoubleSO*>(first)->Value, 5.0);
   EXPECT_EQ(target[1]->CurrencyID, "gems");
+}
+
+TEST_F(WalletTest, ARefusedAmountRaisesNothingMarksNothingAndKeepsTheBalance) {
+  auto w = Make();
+  auto* p = w->GetDoubleCurrencyPocket("coins");
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(w->AddCurrencySilent(CurrencyAmountDouble(coins, kNaN), DirtyFlag::Immediate).IsValid());
+  w->AddCurrency(coins, std::numeric_limits<double>::infinity(), DirtyFlag::Immediate);
+  w->SpendCurrency(CurrencyAmountDouble(coins, -20), DirtyFlag::Immediate);
+  w->SetCurrency("coins", -1.0, DirtyFlag::Immediate);
+  w->AddCurrency(CurrencyAmountInt(gems, -2), DirtyFlag::Immediate);
+  EXPECT_TRUE(log.empty()) << "no signal and no save for a refused change";
+  EXPECT_EQ(p->Value(), 100);
+  EXPECT_EQ(p->DisplayValue(), 100);
+  EXPECT_EQ(w->GetIntCurrencyPocket("gems")->Value(), 5);
 }
 
 }  // namespace
