@@ -246,7 +246,7 @@ void BuildManagersScene(engine::Scene&) {
     try {
       *rewards = ParseLevelRewardDefinitions(value.StringValue());
     } catch (const std::exception& e) {
-      engine::Log::Warning(std::string("[GameContent] remote \"level_rewards\" unreadable, defaults kept: ") +
+      engine::Log::Warning(std::string("[GameContent] remote \"level_rewards\" refused, the built-in rewards kept: ") +
                            e.what());
     }
   });
