@@ -238,15 +238,15 @@ void BuildManagersScene(engine::Scene&) {
   levels->_currentStage = engine::Resources::Load<StageVariable>("Variables/CurrentStage");
   levels->Levels = engine::Resources::Load<LevelsList>("Levels/LevelsList");
   levels->SetLevelWindows(std::make_shared<QueuedLevelWindows>());
-  // The level rewards come with the remote values; until then (or when they cannot be read) the
-  // defaults hold.
+  // The level rewards come with the remote values; until then (or when they cannot be read, have
+  // the wrong shape or pay out of range) the defaults hold, all of them.
   auto rewards = std::make_shared<LevelRewardDefinitions>();
   RemoteConfigFetcher::GetValue("level_rewards", [rewards](const RemoteConfigValue& value) {
     if (!value.HasValue()) return;
     try {
-      *rewards = nlohmann::json::parse(value.StringValue()).get<LevelRewardDefinitions>();
+      *rewards = ParseLevelRewardDefinitions(value.StringValue());
     } catch (const std::exception& e) {
-      engine::Log::Warning(std::string("[GameContent] remote \"level_rewards\" unreadable, defaults kept: ") +
+      engine::Log::Warning(std::string("[GameContent] remote \"level_rewards\" refused, the built-in rewards kept: ") +
                            e.what());
     }
   });

@@ -14,7 +14,6 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/files.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/serialization/json.h"
@@ -40,7 +39,7 @@ Outcome ReadValues(const std::string& path) {
   if (path.empty()) return Faulted("no values file is set");
   std::optional<std::string> text;
   try {
-    text = files::ReadAll(path);
+    text = json::ReadFile(path);
   } catch (const std::exception& e) {
     return Faulted(fmt::format("the values file cannot be read: {}", e.what()));
   }
@@ -58,6 +57,21 @@ Outcome ReadValues(const std::string& path) {
     outcome.values[key] = value.is_string() ? value.get<std::string>() : json::Dump(value);
   }
   return outcome;
+}
+
+// What the server answers after its delay.
+Outcome Answer(const RemoteConfigSettings& settings, bool noAnswer) {
+  if (noAnswer) return Faulted(fmt::format("no answer within the time-out of {} s", settings.fetchTimeoutSeconds));
+  switch (settings.behaviour) {
+    case RemoteFetchBehaviour::Fail:
+      return Faulted("the server refused the request");
+    case RemoteFetchBehaviour::Cancel:
+      return Outcome{RemoteFetchStatus::Canceled, {}, "the request was cancelled"};
+    case RemoteFetchBehaviour::Answer:
+    case RemoteFetchBehaviour::NoAnswer:
+      break;
+  }
+  return ReadValues(settings.valuesFile);
 }
 
 }  // namespace
@@ -209,19 +223,23 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, FetchCallback onCom
           control->changed.wait_for(lock, std::chrono::duration<double>(wait), [&] { return control->stop; });
       if (stopped) return;
     }
+    // Nothing may leave the worker (that ends the program): whatever goes wrong is a failed fetch.
     Outcome outcome;
-    if (noAnswer) {
-      outcome = Faulted(fmt::format("no answer within the time-out of {} s", settings.fetchTimeoutSeconds));
-    } else if (settings.behaviour == RemoteFetchBehaviour::Fail) {
-      outcome = Faulted("the server refused the request");
-    } else if (settings.behaviour == RemoteFetchBehaviour::Cancel) {
-      outcome = Outcome{RemoteFetchStatus::Canceled, {}, "the request was cancelled"};
-    } else {
-      outcome = ReadValues(settings.valuesFile);
+    try {
+      outcome = Answer(settings, noAnswer);
+    } catch (const std::exception& e) {
+      outcome = Faulted(std::string("the answer could not be read: ") + e.what());
+    } catch (...) {
+      outcome = Faulted("the answer could not be read");
     }
-    MainThreadQueue::Main().Post([weak, outcome = std::move(outcome)]() mutable {
-      if (auto core = weak.lock()) core->Complete(std::move(outcome));
-    });
+    try {
+      MainThreadQueue::Main().Post([weak, outcome = std::move(outcome)]() mutable {
+        if (auto core = weak.lock()) core->Complete(std::move(outcome));
+      });
+    } catch (const std::exception& e) {
+      // Out of memory: no completion can be handed over, so the fetch stays open until a reset.
+      Log::Error(std::string("[RemoteConfig] FetchAsync() - the answer could not be handed over: ") + e.what());
+    }
     {
       std::lock_guard lock(control->mutex);
       control->answered = true;

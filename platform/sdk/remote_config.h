@@ -10,7 +10,9 @@
 // frame's drain, never inside FetchAsync. Fetched values are not seen by reads until Activate().
 //
 // Every fetch ends. It completes when the file is read; it ends faulted when no file is set, the
-// file is missing or is not a JSON object, or the behaviour says Fail; cancelled when it says
+// file is missing, is not a JSON object or is beyond what the JSON reader takes (engine::json's
+// size and nesting limits), when anything else goes wrong on the worker (nothing thrown there
+// leaves it), or when the behaviour says Fail; cancelled when it says
 // Cancel. A fetch that gets no answer within the fetch time-out (behaviour NoAnswer, or a response
 // delay longer than the time-out) ends faulted once the time-out has passed: the time-out is the
 // service's own.

@@ -1,5 +1,10 @@
 #include "platform/serialization/json.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -169,11 +174,9 @@ void Newline(std::string& out, int depth) {
   out.append(static_cast<std::size_t>(depth) * 2, ' ');
 }
 
-// Far beyond any record of ours; a parsed document can be deeper, and must not exhaust the stack.
-constexpr int kMaxDumpDepth = 1000;
-
 void Write(std::string& out, const Json& j, bool indented, int depth) {
-  if (depth > kMaxDumpDepth) throw JsonError("[Json]", "Dump() - the document nests too deep");
+  // A document built in memory can be deeper than any parsed one, and must not exhaust the stack.
+  if (depth > kMaxDepth) throw JsonError("[Json]", "Dump() - the document nests too deep");
   switch (j.type()) {
     case Json::value_t::null:
       out += "null";
@@ -242,6 +245,53 @@ void Write(std::string& out, const Json& j, bool indented, int depth) {
   throw JsonError("[Json]", "Dump() - the document holds a value JSON text cannot represent");
 }
 
+// True once the text opens more than kMaxDepth arrays and objects inside one another. A scan
+// rather than the parser's own depth, so the refusal costs one pass and no document; brackets
+// inside strings do not count. Text that is not JSON is left for the parser to refuse.
+bool NestsTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+[[noreturn]] void FailRead(int err, const std::filesystem::path& path, const char* step) {
+  throw std::system_error(err, std::generic_category(), "[Json] ReadFile('" + path.string() + "') - " + step);
+}
+
+[[noreturn]] void FailTooLarge(const std::filesystem::path& path, std::size_t maxBytes) {
+  throw JsonError("[Json]",
+                  "ReadFile('" + path.string() + "') - the file is larger than " + std::to_string(maxBytes) + " bytes");
+}
+
+// Closes on every path out.
+class FileHandle {
+ public:
+  explicit FileHandle(int fd) : fd_(fd) {}
+  ~FileHandle() { ::close(fd_); }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 std::string Dump(const Json& json, bool indented) {
@@ -252,11 +302,46 @@ std::string Dump(const Json& json, bool indented) {
 }
 
 Json Parse(std::string_view text) {
+  if (NestsTooDeep(text)) {
+    throw JsonError("[Json]", "Parse() - the text nests deeper than " + std::to_string(kMaxDepth) + " levels");
+  }
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::exception& e) {
     throw JsonError("[Json]", std::string("Parse() - ") + e.what());
   }
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  const int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (raw < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    FailRead(errno, path, "cannot open");
+  }
+  FileHandle fd(raw);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) FailRead(errno, path, "cannot inspect");
+  if (S_ISDIR(st.st_mode)) FailRead(EISDIR, path, "cannot read");
+  // A regular file says its size; a device or a pipe only shows it by what it delivers.
+  if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > maxBytes) FailTooLarge(path, maxBytes);
+
+  std::string out;
+  if (S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[64 * 1024];
+  for (;;) {
+    // One byte past the cap is enough to know the file is too large.
+    const std::size_t left = maxBytes - out.size();
+    const std::size_t want = left < sizeof buffer ? left + 1 : sizeof buffer;
+    const ssize_t n = ::read(fd.get(), buffer, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FailRead(errno, path, "read failed");
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+    if (out.size() > maxBytes) FailTooLarge(path, maxBytes);
+  }
+  return out;
 }
 
 }  // namespace engine::json

@@ -11,9 +11,16 @@
 //     decimal (see ShortestDouble), so 0.1f is written "0.1", not "0.10000000149011612".
 // None of this looks at the C or C++ locale. Parse() goes through nlohmann, whose reader copes with
 // a locale whose decimal separator is not "." by itself.
+//
+// Every document from outside (a save, a level file, a setting, a remote value) is read with
+// ReadFile() and Parse(), which bound its size and its nesting, so a crafted file ends as a
+// JsonError instead of exhausting memory or the stack.
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +28,14 @@
 namespace engine::json {
 
 using Json = nlohmann::ordered_json;
+
+// Arrays and objects inside one another, counted from the outermost one. Our deepest file nests
+// 7 levels and the serializer's deepest meaningful record about 500; Dump() writes whatever
+// Parse() accepts.
+inline constexpr int kMaxDepth = 1000;
+
+// The largest file ReadFile() takes by default. Our largest file is a few kilobytes.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;
 
 // Any failure to read a document into a record or to write a record: a value of the wrong kind, a
 // number out of range, a type tag that cannot be honoured, text that is not JSON. `Path()` names
@@ -61,12 +76,18 @@ class UnknownTypeError : public JsonError {
 // indented by two spaces, with ": " after keys. Strings are written as UTF-8; control characters,
 // '"' and '\' are escaped, and bytes that are not valid UTF-8 are written as U+FFFD so that the
 // text always parses again. A non-finite number in the document (which the serializer never puts
-// there) is written as null. A document nested more than 1000 levels deep is refused (JsonError).
+// there) is written as null. A document nested deeper than kMaxDepth is refused (JsonError).
 std::string Dump(const Json& json, bool indented = false);
 
-// Throws JsonError (source "[Json]") when the text is not one complete JSON value. A UTF-8
-// byte-order mark in front is accepted.
+// Throws JsonError (source "[Json]") when the text is not one complete JSON value, or nests deeper
+// than kMaxDepth. A UTF-8 byte-order mark in front is accepted.
 Json Parse(std::string_view text);
+
+// The whole text of the file for parsing, or nothing when no file is there. A file longer than
+// `maxBytes` is refused with JsonError (source "[Json]") after reading at most one byte more, so a
+// device that never ends (/dev/zero) cannot exhaust memory. Any other failure throws
+// std::system_error naming the path, as engine::files::ReadAll does.
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxFileBytes);
 
 // The text Dump() writes for one number.
 std::string FormatDouble(double value);

@@ -638,22 +638,4 @@ TEST_F(LevelManagerTest, AGiftRecordedInALevelCoversItsRestartsAndContinuesButNo
   EXPECT_FALSE(giftTaken());
 }
 
-// ---- reward definitions ----
-
-TEST(LevelRewardDefinitionsTest, ReadsItsKeysAndKeepsDefaultsForMissingOnes) {
-  const auto d = nlohmann::json::parse(R"({"base": {"coins": 80}, "bonus": {"coins": 200, "mult": 2.5}})")
-                     .get<LevelRewardDefinitions>();
-  EXPECT_DOUBLE_EQ(d.BaseLevelReward.Coins, 80.0);
-  EXPECT_FLOAT_EQ(d.BaseLevelReward.Multiplier, 1.0f);
-  EXPECT_DOUBLE_EQ(d.BonusLevelReward.Coins, 200.0);
-  EXPECT_FLOAT_EQ(d.BonusLevelReward.Multiplier, 2.5f);
-
-  const auto empty = nlohmann::json::object().get<LevelRewardDefinitions>();
-  EXPECT_DOUBLE_EQ(empty.BaseLevelReward.Coins, 50.0);
-  EXPECT_DOUBLE_EQ(empty.BonusLevelReward.Coins, 50.0);
-  EXPECT_EQ(nlohmann::json(empty).dump(), R"({"base":{"coins":50.0,"mult":1.0},"bonus":{"coins":50.0,"mult":1.0}})");
-  EXPECT_THROW((void)nlohmann::json::parse(R"({"base": {"coins": "x"}})").get<LevelRewardDefinitions>(),
-               nlohmann::json::exception);
-}
-
 }  // namespace

@@ -131,6 +131,39 @@ TEST_F(RemoteConfigFetcherTest, FailedFetchAnswersWithWhatTheServiceAlreadyHeld)
   }
 }
 
+// A values file nested past the JSON limit once aborted the program from the fetch's worker, and
+// one read from an endless device ran out of memory; both now fail the run's fetch.
+TEST_F(RemoteConfigFetcherTest, AHostileValuesFileFailsTheFetchAndEveryReaderGetsTheDefault) {
+  const std::string deep = R"({"banner_min_lvl": 3, "level_rewards": )" + std::string(1000, '[') +
+                           std::string(1000, ']') + "}";
+  struct Case {
+    const char* name;
+    std::string text;  // empty: read `path` instead
+    const char* path;
+  };
+  const Case cases[] = {
+      {"nested past the limit", deep, nullptr},
+      {"an endless device", "", "/dev/zero"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemoteConfigFetcher::Reset();
+    answers_.clear();
+    if (c.path != nullptr) {
+      service().SetValuesFile(c.path);
+    } else {
+      ServeValues(c.text);
+    }
+    engine::ScopedLogCapture log;
+    RemoteConfigFetcher::GetValue("banner_min_lvl", Record("banner"));
+    RemoteConfigFetcher::Fetch();
+    FinishFetch();
+    EXPECT_EQ(RemoteConfigFetcher::CurrentState(), State::Failed);
+    EXPECT_EQ(answers_, (std::vector<std::string>{"banner none"}));
+    EXPECT_EQ(log.Count(LogType::Warning, "[RemoteConfig] FetchAsync() - the fetch ended Faulted"), 1);
+  }
+}
+
 TEST_F(RemoteConfigFetcherTest, UnansweredFetchHoldsTheGameUntilTheServiceTimesOut) {
   ServeValues(R"({"k": "v"})");
   service().SetBehaviour(RemoteFetchBehaviour::NoAnswer);

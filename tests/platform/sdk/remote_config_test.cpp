@@ -18,6 +18,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/player.h"
+#include "platform/serialization/json.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ using engine::RemoteFetchStatus;
 
 // Generous: a worker that is told to answer at once is never near it.
 constexpr double kWait = 10.0;
+
+// A values file whose member "deep" nests `depth` arrays.
+std::string NestedMember(int depth) {
+  return R"({"k": "new", "deep": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
 
 class RemoteConfigTest : public ::testing::Test {
  protected:
@@ -84,6 +90,15 @@ TEST_F(RemoteConfigTest, CompletedFetchServesTheFileOnlyAfterActivation) {
   EXPECT_EQ(service().GetValue("text"), "hello");
 }
 
+TEST_F(RemoteConfigTest, AValueNestedUpToTheLimitIsServed) {
+  // The member sits one level inside the file's object.
+  const int depth = engine::json::kMaxDepth - 1;
+  service().SetValuesFile(WriteValues(NestedMember(depth)));
+  EXPECT_EQ(FetchAndDrain(), std::vector<RemoteFetchStatus>{RemoteFetchStatus::Completed});
+  ASSERT_TRUE(service().Activate());
+  EXPECT_EQ(service().GetValue("deep"), std::string(depth, '[') + std::string(depth, ']'));
+}
+
 TEST_F(RemoteConfigTest, CompletionRunsOnTheMainThreadAtTheNextDrainNeverInsideTheCall) {
   service().SetValuesFile(WriteValues(R"({"k": "v"})"));
   int calls = 0;
@@ -110,9 +125,14 @@ struct FailureCase {
   const char* fileText;  // null: no file at the path
   bool setPath;
   RemoteFetchStatus expected;
+  const char* path = nullptr;  // read instead of the written file
+  const char* logged = "[RemoteConfig]";
 };
 
 TEST_F(RemoteConfigTest, FailuresEndTheFetchAndKeepTheValuesAlreadyActive) {
+  // Past the parser's limit; once this made the worker throw and the program abort.
+  const std::string tooDeep = NestedMember(1000);
+  const std::string farTooDeep = NestedMember(100000);
   const FailureCase cases[] = {
       {"scripted failure", RemoteFetchBehaviour::Fail, R"({"k": "new"})", true, RemoteFetchStatus::Faulted},
       {"scripted cancel", RemoteFetchBehaviour::Cancel, R"({"k": "new"})", true, RemoteFetchStatus::Canceled},
@@ -120,6 +140,13 @@ TEST_F(RemoteConfigTest, FailuresEndTheFetchAndKeepTheValuesAlreadyActive) {
       {"no path set", RemoteFetchBehaviour::Answer, R"({"k": "new"})", false, RemoteFetchStatus::Faulted},
       {"not JSON", RemoteFetchBehaviour::Answer, R"({"k": )", true, RemoteFetchStatus::Faulted},
       {"not an object", RemoteFetchBehaviour::Answer, R"(["k", "new"])", true, RemoteFetchStatus::Faulted},
+      {"a member nested too deep", RemoteFetchBehaviour::Answer, tooDeep.c_str(), true, RemoteFetchStatus::Faulted,
+       nullptr, "nests deeper than"},
+      {"a member nested far too deep", RemoteFetchBehaviour::Answer, farTooDeep.c_str(), true,
+       RemoteFetchStatus::Faulted, nullptr, "nests deeper than"},
+      // Once read until memory ran out.
+      {"an endless device", RemoteFetchBehaviour::Answer, nullptr, true, RemoteFetchStatus::Faulted, "/dev/zero",
+       "larger than"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,12 +160,13 @@ TEST_F(RemoteConfigTest, FailuresEndTheFetchAndKeepTheValuesAlreadyActive) {
     const std::string path = (dir_ / "case.json").string();
     fs::remove(path);
     if (c.fileText != nullptr) WriteValues(c.fileText, "case.json");
-    service().SetValuesFile(c.setPath ? path : "");
+    service().SetValuesFile(c.path != nullptr ? c.path : c.setPath ? path : "");
     service().SetBehaviour(c.behaviour);
 
     engine::ScopedLogCapture log;
     EXPECT_EQ(FetchAndDrain(), std::vector<RemoteFetchStatus>{c.expected});
     EXPECT_EQ(log.Count(LogType::Warning, "[RemoteConfig]"), 1);
+    EXPECT_EQ(log.Count(LogType::Warning, c.logged), 1);
     EXPECT_FALSE(service().Activate());
     EXPECT_EQ(service().GetValue("k"), "old");
   }

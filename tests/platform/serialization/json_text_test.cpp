@@ -2,18 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
+#include <system_error>
 
 using engine::json::Dump;
 using engine::json::FormatDouble;
 using engine::json::Json;
 using engine::json::JsonError;
 using engine::json::Parse;
+using engine::json::ReadFile;
 using engine::json::ShortestDouble;
 
 namespace {
@@ -181,7 +188,8 @@ TEST(JsonDump, KeepsInsertionOrderOfKeys) {
 
 TEST(JsonDump, RefusesADocumentNestedBeyondReason) {
   const int depth = 100000;
-  const Json deep = Parse(std::string(depth, '[') + std::string(depth, ']'));
+  // Built past Parse(), which refuses such text itself.
+  const Json deep = Json::parse(std::string(depth, '[') + std::string(depth, ']'));
   EXPECT_THROW(Dump(deep), JsonError);
   const Json fine = Parse(std::string(500, '[') + std::string(500, ']'));
   EXPECT_EQ(Dump(fine).size(), 1000u);
@@ -202,6 +210,102 @@ TEST(JsonParse, RejectsTextThatIsNotOneJsonValue) {
 
 TEST(JsonParse, AcceptsAByteOrderMark) {
   EXPECT_EQ(Parse("\xEF\xBB\xBF{\"a\":1}")["a"].get<int>(), 1);
+}
+
+std::string Nested(int depth, const std::string& open, const std::string& inner, const std::string& close) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += open;
+  text += inner;
+  for (int i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+// A remote value nested a thousand levels and more once made Dump() throw on the fetch's worker.
+TEST(JsonParse, RefusesTextNestedDeeperThanTheLimitWhateverTheBrackets) {
+  const int limit = engine::json::kMaxDepth;
+  struct Case {
+    const char* name;
+    std::string text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"arrays at the limit", Nested(limit, "[", "1", "]"), true},
+      {"objects at the limit", Nested(limit, R"({"k":)", "1", "}"), true},
+      {"arrays past the limit", Nested(limit + 1, "[", "", "]"), false},
+      {"objects and arrays past the limit", Nested((limit + 1) / 2 + 1, R"({"k":[)", "", "]}"), false},
+      {"unclosed past the limit", std::string(limit + 1, '['), false},
+      {"a million open brackets", std::string(1000000, '{'), false},
+      {"brackets inside a string", "[\"" + std::string(limit * 2, '[') + "\"]", true},
+      {"an escaped quote keeps the string open",
+       Nested(limit - 1, "[", "[\"\\\"" + std::string(limit * 2, '{') + "\"]", "]"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.accepted) {
+      const Json doc = Parse(c.text);
+      EXPECT_NO_THROW((void)Dump(doc)) << "whatever parses also writes";
+    } else {
+      try {
+        (void)Parse(c.text);
+        ADD_FAILURE() << "accepted";
+      } catch (const JsonError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("[Json] Parse() - the text nests deeper than", 0), 0u) << e.what();
+      }
+    }
+  }
+}
+
+class JsonReadFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zindle-json-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::filesystem::path Write(const std::string& bytes, const std::string& name = "doc.json") {
+    const auto path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(JsonReadFile, ReadsAFileUpToTheCapAndAnswersNothingForNoFile) {
+  EXPECT_EQ(ReadFile(Write("{\"a\":1}")), std::optional<std::string>("{\"a\":1}"));
+  EXPECT_EQ(ReadFile(Write("12345"), 5), std::optional<std::string>("12345")) << "exactly the cap";
+  EXPECT_EQ(ReadFile(Write(""), 0), std::optional<std::string>(""));
+  EXPECT_EQ(ReadFile(dir_ / "missing.json"), std::nullopt);
+  EXPECT_THROW(ReadFile(dir_), std::system_error) << "a folder is not a document";
+}
+
+// A remote values file read from /dev/zero once read until memory ran out.
+TEST_F(JsonReadFile, RefusesAFileLargerThanTheCapEvenOneThatNeverEnds) {
+  struct Case {
+    const char* name;
+    std::filesystem::path path;
+    std::size_t cap;
+  };
+  const Case cases[] = {
+      {"one byte over", Write("123456", "over.json"), 5},
+      {"an empty cap", Write("1", "one.json"), 0},
+      {"an endless device", "/dev/zero", 1000},
+      {"an endless device at the default cap", "/dev/zero", engine::json::kMaxFileBytes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      (void)ReadFile(c.path, c.cap);
+      ADD_FAILURE() << "read";
+    } catch (const JsonError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("[Json] ReadFile('" + c.path.string() + "') - the file is larger than", 0),
+                0u)
+          << e.what();
+    }
+  }
 }
 
 }  // namespace
