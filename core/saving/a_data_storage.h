@@ -10,8 +10,8 @@
 // Loading never writes the save file. A file that cannot be used (it does not decrypt, or its text
 // does not parse) is copied aside, a warning names the storage, and the storage holds its
 // defaults; the next save replaces the bad file. A file that parses but was read only in part (a
-// member that could not be read kept its default, a list element of an unknown type was dropped)
-// is copied aside the same way and the rest of it is used. The copy goes to "<id>.bkp" when there
+// member that could not be read kept its default, a list element of an unknown type was dropped,
+// an asset id gave no asset) is copied aside the same way and the rest of it is used. The copy goes to "<id>.bkp" when there
 // is none yet, so that file keeps the first bad file ever met; a later, different bad file goes to
 // "<id>.last.bkp", replacing the previous one there. The Base64 line of a locked file may end in
 // white space (a newline left by an editor or a transfer); anything else about it is strict.
