@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <chrono>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/game_content.h"
 #include "content/play/built_in_player.h"
@@ -17,6 +19,7 @@
 #include "core/display_settings/display_settings.h"
 #include "core/loader/loader_display.h"
 #include "core/reload/domain_reload_handler.h"
+#include "core/saving/failed_saves.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/levels/level.h"
 #include "gameplay/remote/remote_config_fetcher.h"
@@ -312,6 +315,13 @@ int Play(const PlayOptions& options) {
   player.Quit();
   std::cout << "zindle: quit\n";
   std::cout << "zindle: peak memory " << fmt::format("{:.1f}", PeakMemoryMB()) << " MB\n";
+  // The quit saved what was pending; a storage whose last save did not land lost progress, which
+  // the exit status says (3) unless the run failed already.
+  if (const std::vector<std::string> failed = zindle::FailedSaves::Ids(); !failed.empty()) {
+    std::cout << std::flush;
+    std::cerr << "zindle: save failed: " << fmt::format("{}", fmt::join(failed, ", ")) << "\n";
+    return status != 0 ? status : 3;
+  }
   return status;
 }
 

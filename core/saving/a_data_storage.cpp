@@ -1,10 +1,13 @@
 #include "core/saving/a_data_storage.h"
 
 #include <exception>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "core/saving/data_storage_utils.h"
+#include "core/saving/failed_saves.h"
 #include "core/saving/standard_paths.h"
 #include "core/saving/storage_settings.h"
 #include "platform/engine/files.h"
@@ -40,6 +43,7 @@ const char* ToString(LoadResult result) {
     case LoadResult::Loaded: return "Loaded";
     case LoadResult::Missing: return "Missing";
     case LoadResult::Corrupt: return "Corrupt";
+    case LoadResult::Unreadable: return "Unreadable";
   }
   return "?";
 }
@@ -82,7 +86,25 @@ void ADataStorage::Dispose(bool disposing) {
 }
 
 bool ADataStorage::Load(bool overrideExisting) {
-  std::optional<std::string> bytes = files::ReadAll(_filePath);
+  if (!_temporariesSwept.exchange(true)) RemoveStaleTemporaries();
+
+  std::optional<std::string> bytes;
+  try {
+    bytes = files::ReadAll(_filePath);
+  } catch (const std::system_error& e) {
+    // Defaults written over a file we could not read would lose whatever it holds.
+    _saveFileExists = true;
+    WriteDefaults();
+    _lastLoadResult = LoadResult::Unreadable;
+    if (!_writesRefused.exchange(true)) {
+      engine::Log::Error("[ADataStorage] Load() - the save file of '" + _uniqueSaveID + "' cannot be read (" +
+                         e.what() + "); the defaults are used and the file is not written over");
+    }
+    return true;
+  }
+  _writesRefused = false;
+  _refusalLogged = false;
+
   if (!bytes) {
     _saveFileExists = false;
     WriteDefaults();
@@ -93,7 +115,7 @@ bool ADataStorage::Load(bool overrideExisting) {
 
   std::string data;
   if (!ReadData(*bytes, data)) {
-    KeepBadFile(*bytes, "cannot be decrypted");
+    KeepBadFile(*bytes, "cannot be decrypted", "the defaults are used");
     WriteDefaults();
     _lastLoadResult = LoadResult::Corrupt;
     return true;
@@ -101,6 +123,7 @@ bool ADataStorage::Load(bool overrideExisting) {
 
   bool parsed = false;
   std::string why = "does not hold a record";
+  _partialRead.clear();
   try {
     parsed = ParseData(data, overrideExisting);
   } catch (const engine::json::JsonError& e) {
@@ -109,13 +132,33 @@ bool ADataStorage::Load(bool overrideExisting) {
   }
   Wipe(data);
   if (!parsed) {
-    KeepBadFile(*bytes, why);
+    _partialRead.clear();
+    KeepBadFile(*bytes, why, "the defaults are used");
     WriteDefaults();
     _lastLoadResult = LoadResult::Corrupt;
     return true;
   }
+  if (!_partialRead.empty()) {
+    // The next save writes what the record holds now, without what could not be read.
+    KeepBadFile(*bytes, "was read only in part (" + _partialRead + ")", "the rest of it is used");
+    _partialRead.clear();
+  }
   _lastLoadResult = LoadResult::Loaded;
   return true;
+}
+
+void ADataStorage::NotePartialRead(std::string what) {
+  if (!_partialRead.empty()) _partialRead += "; ";
+  _partialRead += what;
+}
+
+void ADataStorage::RemoveStaleTemporaries() {
+  const std::filesystem::path folder = std::filesystem::path(_filePath).parent_path();
+  const auto removed = files::RemoveStaleTemporaries(folder.empty() ? std::filesystem::path(".") : folder);
+  for (const auto& path : removed) {
+    engine::Log::Info("[ADataStorage] Load() - removed " + path.filename().string() +
+                      ", left by a write that was cut short");
+  }
 }
 
 bool ADataStorage::ReadData(const std::string& bytes, std::string& data) const {
@@ -125,10 +168,13 @@ bool ADataStorage::ReadData(const std::string& bytes, std::string& data) const {
     data.assign(text);
     return true;
   }
+  // Editors and file transfers end the line; Base64 itself has no white space.
+  const std::size_t end = text.find_last_not_of(" \t\r\n");
+  text = text.substr(0, end == std::string_view::npos ? 0 : end + 1);
   return _crypt->Decrypt(text, data, true);
 }
 
-void ADataStorage::KeepBadFile(const std::string& bytes, const std::string& reason) {
+void ADataStorage::KeepBadFile(const std::string& bytes, const std::string& reason, const char* used) {
   const std::string first = BackupFilePath();
   std::string kept;
   try {
@@ -147,20 +193,34 @@ void ADataStorage::KeepBadFile(const std::string& bytes, const std::string& reas
     }
   } catch (const std::exception& e) {
     engine::Log::Error("[ADataStorage] Load() - the save file of '" + _uniqueSaveID + "' " + reason +
-                       " and could not be copied aside (" + e.what() + "); the defaults are used");
+                       " and could not be copied aside (" + e.what() + "); " + used);
     return;
   }
   engine::Log::Warning("[ADataStorage] Load() - the save file of '" + _uniqueSaveID + "' " + reason +
-                       "; it is kept as " + kept + " and the defaults are used");
+                       "; it is kept as " + kept + " and " + used);
 }
 
 void ADataStorage::SaveData(const std::string& data) {
-  if (_locked) {
-    std::string encrypted = _crypt->Encrypt(data);
-    files::WriteAtomic(_filePath, encrypted);
-  } else {
-    files::WriteAtomic(_filePath, data);
+  if (_writesRefused) {
+    FailedSaves::Record(_uniqueSaveID, true);
+    if (!_refusalLogged.exchange(true)) {
+      engine::Log::Warning("[ADataStorage] SaveData() - '" + _uniqueSaveID +
+                           "' is not saved: its file could not be read, and is not written over");
+    }
+    return;
   }
+  try {
+    if (_locked) {
+      std::string encrypted = _crypt->Encrypt(data);
+      files::WriteAtomic(_filePath, encrypted);
+    } else {
+      files::WriteAtomic(_filePath, data);
+    }
+  } catch (...) {
+    FailedSaves::Record(_uniqueSaveID, true);
+    throw;
+  }
+  FailedSaves::Record(_uniqueSaveID, false);
 }
 
 std::string ADataStorage::EncryptText(std::string_view text) const {

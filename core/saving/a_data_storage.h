@@ -9,11 +9,22 @@
 //
 // Loading never writes the save file. A file that cannot be used (it does not decrypt, or its text
 // does not parse) is copied aside, a warning names the storage, and the storage holds its
-// defaults; the next save replaces the bad file. The copy goes to "<id>.bkp" when there is none
-// yet, so that file keeps the first bad file ever met; a later, different bad file goes to
-// "<id>.last.bkp", replacing the previous one there. Every write goes through a temporary file
-// that is flushed and renamed over the target, so a kill at any moment leaves the old file or the
-// new one, never a part.
+// defaults; the next save replaces the bad file. A file that parses but was read only in part (a
+// member that could not be read kept its default, a list element of an unknown type was dropped,
+// an asset id gave no asset) is copied aside the same way and the rest of it is used. The copy goes to "<id>.bkp" when there
+// is none yet, so that file keeps the first bad file ever met; a later, different bad file goes to
+// "<id>.last.bkp", replacing the previous one there. The Base64 line of a locked file may end in
+// white space (a newline left by an editor or a transfer); anything else about it is strict.
+//
+// A file that is there but cannot be read at all (no access, a folder in its place, an I/O error)
+// is logged once; the storage holds its defaults and refuses every write until a later load reads
+// the file or finds none, so the file is never written over by defaults. A refused write is logged
+// once and counts as a failed save (failed_saves.h).
+//
+// Every write goes through a temporary file that is flushed and renamed over the target, so a kill
+// at any moment leaves the old file or the new one, never a part. A kill can leave the temporary
+// behind, though: a storage's first load removes those of processes that are gone from the data
+// directory (engine::files::RemoveStaleTemporaries).
 //
 // Nothing secret (the device identifier, the key word, the salt, the key or vector) is logged or
 // kept beyond the cipher.
@@ -33,6 +44,7 @@ enum class LoadResult : int {
   Loaded = 1,     // the file was read into the record
   Missing = 2,    // there was no file: defaults
   Corrupt = 3,    // the file did not decrypt or parse: copied aside, defaults
+  Unreadable = 4, // the file is there but cannot be read: defaults, writes refused
 };
 
 const char* ToString(LoadResult result);
@@ -56,8 +68,8 @@ class ADataStorage : public virtual ISavableObject {
   virtual bool SaveAsync(SaveCallback callback) = 0;
   virtual void WriteDefaults() = 0;
 
-  // Reads the file into the record, or falls back to the defaults (missing file, bad file: see
-  // above). Returns true; an error reading the file (no access, I/O error) reaches the caller.
+  // Reads the file into the record, or falls back to the defaults (missing, bad or unreadable
+  // file: see above). Returns true.
   bool Load(bool overrideExisting);
 
   const std::string& FilePath() const { return _filePath; }
@@ -71,6 +83,8 @@ class ADataStorage : public virtual ISavableObject {
   // Whether the file existed at the last load.
   bool SaveFileExists() const { return _saveFileExists.load(); }
   LoadResult LastLoadResult() const { return _lastLoadResult.load(); }
+  // True while writes are refused: the last load met a file it could not read.
+  bool WritesRefused() const { return _writesRefused.load(); }
   bool IsDisposed() const { return _disposed; }
 
  protected:
@@ -82,8 +96,14 @@ class ADataStorage : public virtual ISavableObject {
   // record: Load() then treats the file as bad.
   virtual bool ParseData(const std::string& data, bool overrideExisting) = 0;
 
-  // Encrypts when locked and replaces the file atomically. Subclasses add work after the write.
+  // Encrypts when locked and replaces the file atomically, or does nothing while writes are
+  // refused. Either way the outcome goes to FailedSaves; a failed write throws. Subclasses add work
+  // after the write.
   virtual void SaveData(const std::string& data);
+
+  // For ParseData: the text was read only in part (see ReadFaults). Load then keeps a copy of the
+  // file before anything can replace it.
+  void NotePartialRead(std::string what);
 
   // The text of the file's bytes (a UTF-8 byte-order mark is dropped), decrypted when locked.
   // False when it does not decrypt.
@@ -93,7 +113,9 @@ class ADataStorage : public virtual ISavableObject {
   std::string EncryptText(std::string_view text) const;
 
  private:
-  void KeepBadFile(const std::string& bytes, const std::string& reason);
+  // Copies the file's bytes aside under the backup rule and logs what is used instead.
+  void KeepBadFile(const std::string& bytes, const std::string& reason, const char* used);
+  void RemoveStaleTemporaries();
 
   std::string _filePath;
   bool _locked = false;
@@ -103,6 +125,11 @@ class ADataStorage : public virtual ISavableObject {
   bool _disposed = false;
   std::atomic<bool> _saveFileExists{false};
   std::atomic<LoadResult> _lastLoadResult{LoadResult::NotLoaded};
+  std::atomic<bool> _writesRefused{false};
+  std::atomic<bool> _refusalLogged{false};
+  std::atomic<bool> _temporariesSwept{false};
+  // Set by ParseData during a load; read by that load on the same thread.
+  std::string _partialRead;
 };
 
 }  // namespace zindle

@@ -12,6 +12,7 @@
 #include "core/saving/a_data_storage.h"
 #include "core/saving/a_save_object.h"
 #include "core/saving/i_savable_object.h"
+#include "core/saving/read_faults.h"
 #include "platform/serialization/json.h"
 #include "platform/serialization/serializer.h"
 
@@ -41,7 +42,7 @@ class JSDataStorage : public ADataStorage {
   bool Save() override {
     if (!_saveObject) throw std::logic_error("[JSDataStorage] Save() - the storage is disposed");
     SaveData(engine::json::Dump(engine::json::ToJson(*_saveObject)));
-    return true;
+    return !WritesRefused();
   }
 
   bool SaveAsync(SaveCallback callback) override {
@@ -60,7 +61,11 @@ class JSDataStorage : public ADataStorage {
       if (_saveObject) Release();
       WriteDefaults();
     }
-    engine::json::PopulateText(data, *_saveObject);
+    engine::json::ReadOptions options;
+    ReadFaults faults;
+    faults.Watch(options);
+    engine::json::PopulateText(data, *_saveObject, options);
+    if (faults.Any()) NotePartialRead(faults.Summary());
     return true;
   }
 

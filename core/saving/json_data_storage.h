@@ -20,6 +20,7 @@
 #include "core/saving/a_json_data_storage.h"
 #include "core/saving/a_save_object.h"
 #include "core/saving/i_savable_object.h"
+#include "core/saving/read_faults.h"
 #include "platform/engine/log.h"
 #include "platform/serialization/json.h"
 #include "platform/serialization/serializer.h"
@@ -50,7 +51,8 @@ class JsonDataStorage : public AJsonDataStorage {
   // one, which ends the old one's life.
   T* Data() const { return _saveObject.get(); }
 
-  // Serialises the record and writes the file, on the calling thread. Errors reach the caller.
+  // Serialises the record and writes the file, on the calling thread. Errors reach the caller;
+  // false when the write was refused (WritesRefused()).
   bool Save() override {
     RequireLive("Save()");
     std::lock_guard serializer(GlobalJsonSerializerLock());
@@ -60,7 +62,7 @@ class JsonDataStorage : public AJsonDataStorage {
       text = engine::json::Dump(engine::json::ToJson(*_saveObject, _customDictionary.get()));
     }
     SaveData(text);
-    return true;
+    return !WritesRefused();
   }
 
   bool SaveAsync(SaveCallback callback) override {
@@ -105,7 +107,8 @@ class JsonDataStorage : public AJsonDataStorage {
   }
 
   // Present members replace what the record holds, absent ones keep it. Without overrideExisting
-  // the record is first replaced by a new one with its defaults.
+  // the record is first replaced by a new one with its defaults. What the read left out is noted
+  // for Load (NotePartialRead).
   bool ParseData(const std::string& data, bool overrideExisting) override {
     if (_jsonDisposed) throw std::logic_error("[JsonDataStorage] ParseData() - the storage is disposed");
     if (_saveObject && !overrideExisting) {
@@ -116,13 +119,17 @@ class JsonDataStorage : public AJsonDataStorage {
 
     std::lock_guard serializer(GlobalJsonSerializerLock());
     std::lock_guard object(_saveObject->SyncRoot());
-    const engine::json::ReadOptions options = MakeReadOptions(_customDictionary.get());
+    engine::json::ReadOptions options = MakeReadOptions(_customDictionary.get());
+    ReadFaults faults;
+    faults.Watch(options);
     try {
       engine::json::PopulateText(data, *_saveObject, options);
     } catch (const engine::json::JsonError& e) {
       if (!options.errorOnUnknownMember) throw;
       engine::Log::Warning("[JsonDataStorage] ParseData() - '" + UniqueSaveID() + "' read only in part: " + e.what());
+      NotePartialRead(std::string("the read stopped: ") + e.what());
     }
+    if (faults.Any()) NotePartialRead(faults.Summary());
     return true;
   }
 

@@ -1,12 +1,16 @@
 #include "platform/engine/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <limits>
 #include <system_error>
 
 namespace engine::files {
@@ -15,6 +19,42 @@ namespace {
 
 // Only for unique temporary names; it never needs resetting.
 std::atomic<unsigned long long> g_temp_counter{0};
+
+constexpr std::string_view kTempMark = ".tmp-";
+
+std::string TemporaryNameFor(const std::filesystem::path& path) {
+  return path.string() + std::string(kTempMark) + std::to_string(::getpid()) + "-" +
+         std::to_string(g_temp_counter.fetch_add(1));
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The pid of a name made by TemporaryNameFor, or 0 for any other name.
+pid_t WriterOf(std::string_view name) {
+  const std::size_t mark = name.rfind(kTempMark);
+  if (mark == std::string_view::npos || mark == 0) return 0;
+  const std::string_view rest = name.substr(mark + kTempMark.size());
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos) return 0;
+  const std::string_view pid = rest.substr(0, dash);
+  if (!AllDigits(pid) || !AllDigits(rest.substr(dash + 1))) return 0;
+  long long value = 0;
+  const auto [end, ec] = std::from_chars(pid.data(), pid.data() + pid.size(), value);
+  if (ec != std::errc() || end != pid.data() + pid.size() || value <= 0 ||
+      value > std::numeric_limits<pid_t>::max()) {
+    return 0;
+  }
+  return static_cast<pid_t>(value);
+}
+
+// A process that exists but is not ours to signal is running all the same.
+bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 [[noreturn]] void Fail(int err, const char* op, const std::filesystem::path& path, const char* step) {
   throw std::system_error(err, std::generic_category(),
@@ -83,8 +123,7 @@ void SyncFolder(const std::filesystem::path& path) {
 }  // namespace
 
 void WriteAtomic(const std::filesystem::path& path, std::string_view bytes) {
-  const std::string temp = path.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(g_temp_counter.fetch_add(1));
+  const std::string temp = TemporaryNameFor(path);
 
   const int raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (raw < 0) Fail(errno, "WriteAtomic", path, "cannot create the temporary file");
@@ -111,6 +150,25 @@ void WriteAtomic(const std::filesystem::path& path, std::string_view bytes) {
     Fail(err, "WriteAtomic", path, "cannot replace the file");
   }
   SyncFolder(path);
+}
+
+std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> removed;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec) return removed;
+  const pid_t self = ::getpid();
+  for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    const std::filesystem::path& path = it->path();
+    const pid_t writer = WriterOf(path.filename().string());
+    if (writer == 0 || writer == self || IsRunning(writer)) continue;
+    // A folder of that name is not ours: only plain files are taken.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(path.c_str()) == 0) removed.push_back(path);
+  }
+  return removed;
 }
 
 std::optional<std::string> ReadAll(const std::filesystem::path& path) {

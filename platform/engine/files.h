@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::files {
 
@@ -16,6 +17,13 @@ namespace engine::files {
 // readable by the owner only. Throws std::system_error naming the path when any step fails; the
 // temporary is removed first.
 void WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes what a write of a process that is gone left behind in `folder` (not in its subfolders):
+// regular files named exactly as WriteAtomic names its temporaries, "<target>.tmp-<pid>-<n>",
+// whose pid is neither this process nor any running one. A write of this process or of another
+// running one is never touched. Returns the paths removed; a folder that cannot be listed, or a
+// file that cannot be removed, is passed over.
+std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 // The whole content of the file, or nothing when no file is there. Any other failure (no access,
 // a folder in its place, an I/O error) throws std::system_error naming the path.

@@ -43,7 +43,10 @@
 // into a string or a container empties it, into an optional or a pointer empties it, and into a
 // record or a glm vector resets it to a default-made one; a null into a bool, a number or an enum
 // is an error. A record held by value may carry its own registered name as "$type"; another name
-// is an error. Any other mismatch is a JsonError naming where it happened.
+// is an error. Any other mismatch is a JsonError naming where it happened. A record may catch the
+// error of one member and go on; ReadOptions::unreadMembers counts such members, and with
+// skippedTypeNames and unresolvedAssetIds tells a caller whether a read that ended well kept
+// everything its text held.
 //
 // Entry points (at the end of this file): ToJson / ToJsonPolymorphic, Populate, FromJson, and the
 // text forms SerializeText / SerializePolymorphicText / DeserializeText / PopulateText. Dump and
@@ -99,6 +102,10 @@ struct ReadOptions {
   std::vector<std::string>* unresolvedAssetIds = nullptr;
   // When set, receives the type name of every list element that was dropped.
   std::vector<std::string>* skippedTypeNames = nullptr;
+  // When set, counts the members whose read failed while their record went on without them (a
+  // record that catches a member's error keeps that member's previous value). Such a read ends
+  // well but does not hold all the text held; a failure that ends the whole read is not counted.
+  std::size_t* unreadMembers = nullptr;
 };
 
 // Handed to Describe() while writing.
@@ -121,11 +128,17 @@ class JsonReader {
   void operator()(std::string_view key, T& member);
   // Checks for keys no member claimed, when the options ask for that.
   void Finish() const;
+  // For a record that reads a member's written form itself and refuses it (a text that is no
+  // date): counts like a member whose read failed.
+  void NoteUnreadMember() { ++failed_; }
+  // The members whose read threw so far.
+  std::size_t FailedMembers() const { return failed_; }
 
  private:
   const Json& object_;
   const ReadOptions& options_;
   std::vector<std::string> described_;
+  std::size_t failed_ = 0;
 };
 
 // The closed set of short type names. Register every (derived, declared base) pair a document
@@ -268,6 +281,8 @@ void ReadMembers(const Json& object, T& record, const ReadOptions& options) {
   DepthGuard guard;
   JsonReader reader(object, options);
   record.Describe(reader);
+  // Describe returned, so every member error it met was absorbed by the record.
+  if (options.unreadMembers != nullptr) *options.unreadMembers += reader.FailedMembers();
   reader.Finish();
   if constexpr (requires { record.OnDeserialized(); }) record.OnDeserialized();
 }
@@ -684,6 +699,7 @@ void JsonReader::operator()(std::string_view key, T& member) {
   try {
     detail::ReadValue(*it, member, options_);
   } catch (JsonError& e) {
+    ++failed_;
     e.PrependKey(key);
     throw;
   }

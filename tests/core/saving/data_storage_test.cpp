@@ -4,9 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "core/reload/domain_reload_handler.h"
+#include "core/saving/failed_saves.h"
 #include "core/saving/json_data_storage.h"
 #include "platform/engine/log.h"
 #include "saving_test_support.h"
@@ -188,14 +197,18 @@ std::string PlainJsonIntoLocked(const std::string&) {
 }
 std::string TruncatedBase64(const std::string& good) { return good.substr(0, good.size() / 2); }
 std::string BadPadding(const std::string& good) { return good.substr(0, good.size() - 4) + "A==="; }
-std::string LineBreak(const std::string& good) { return good + "\n"; }
+std::string LeadingLineBreak(const std::string& good) { return "\n" + good; }
+std::string LineBreakInside(const std::string& good) { return good.substr(0, 8) + "\r\n" + good.substr(8); }
 std::string Empty(const std::string&) { return ""; }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataStorageBadFile,
     ::testing::Values(BadFile{"PlainJsonIntoALockedStorage", &PlainJsonIntoLocked, true},
                       BadFile{"TruncatedBase64", &TruncatedBase64, true}, BadFile{"BadPadding", &BadPadding, true},
-                      BadFile{"TrailingLineBreak", &LineBreak, true}, BadFile{"EmptyLocked", &Empty, true},
+                      BadFile{"LeadingLineBreak", &LeadingLineBreak, true},
+                      BadFile{"LineBreakInside", &LineBreakInside, true},
+                      BadFile{"OnlyWhiteSpace", [](const std::string&) { return std::string(" \r\n"); }, true},
+                      BadFile{"EmptyLocked", &Empty, true},
                       BadFile{"NotJson", [](const std::string& g) { return g.substr(0, g.size() - 3); }, false},
                       BadFile{"WrongKind", [](const std::string&) { return std::string("{\"lvl\":\"high\"}"); }, false},
                       BadFile{"NotAnObject", [](const std::string&) { return std::string("[1,2,3]"); }, false},
@@ -254,6 +267,205 @@ TEST_F(DataStorageTest, ALockedStorageNeedsItsSettings) {
   EXPECT_THROW(Make(true), std::runtime_error);
   // An unlocked one does not read them.
   EXPECT_NO_THROW(Make(false));
+}
+
+// ---- a locked line as editors and transfers leave it
+
+class DataStorageLineEnding : public DataStorageTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DataStorageLineEnding, WhiteSpaceAfterTheBase64LineStillOpens) {
+  const std::string good = WriteProgress();
+  WriteFile(File("player.dat"), good + GetParam());
+  auto storage = Make();
+  storage->Load(true);
+  EXPECT_EQ(storage->LastLoadResult(), LoadResult::Loaded);
+  EXPECT_EQ(storage->Data()->lvl, 42);
+  EXPECT_FALSE(std::filesystem::exists(File("player.bkp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, DataStorageLineEnding, ::testing::Values("\n", "\r\n", "\n\n", " ", "\t\r\n"));
+
+// ---- a file that is there but cannot be read
+
+TEST_F(DataStorageTest, AFolderInPlaceOfTheFileLoadsTheDefaultsAndIsNeverWrittenOver) {
+  std::filesystem::create_directory(File("player.dat"));
+  engine::ScopedLogCapture log;
+  auto storage = Make();
+  storage->Data()->lvl = 7;
+  EXPECT_TRUE(storage->Load(true));
+  EXPECT_EQ(storage->LastLoadResult(), LoadResult::Unreadable);
+  EXPECT_TRUE(storage->SaveFileExists());
+  EXPECT_TRUE(storage->WritesRefused());
+  EXPECT_EQ(storage->Data()->lvl, 0);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "'player'"), 1);
+
+  for (int i = 0; i < 3; ++i) {
+    storage->Data()->lvl = i;
+    EXPECT_FALSE(storage->Save());
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(File("player.dat")));
+  EXPECT_EQ(log.Count(engine::LogType::Warning, "'player' is not saved"), 1);
+  EXPECT_EQ(zindle::FailedSaves::Ids(), std::vector<std::string>{"player"});
+
+  // A later load that finds the way clear lifts the refusal.
+  std::filesystem::remove(File("player.dat"));
+  storage->Load(true);
+  EXPECT_FALSE(storage->WritesRefused());
+  storage->Data()->lvl = 5;
+  EXPECT_TRUE(storage->Save());
+  EXPECT_TRUE(zindle::FailedSaves::Ids().empty());
+}
+
+TEST_F(DataStorageTest, AFileWithoutReadAccessIsNeverWrittenOver) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000; the folder case covers the rule";
+  const std::string good = WriteProgress();
+  std::filesystem::permissions(File("player.dat"), std::filesystem::perms::none);
+  auto storage = Make();
+  storage->Load(true);
+  EXPECT_EQ(storage->LastLoadResult(), LoadResult::Unreadable);
+  EXPECT_FALSE(storage->Save());
+  std::filesystem::permissions(File("player.dat"), std::filesystem::perms::owner_read);
+  EXPECT_EQ(ReadFile(File("player.dat")), good);
+}
+
+TEST_F(DataStorageTest, AnAsyncLoadOfAnUnreadableFileCompletesWithTheDefaults) {
+  std::filesystem::create_directory(File("player.dat"));
+  auto storage = Make();
+  storage->Data()->lvl = 7;
+  bool done = false;
+  ASSERT_TRUE(storage->LoadAsync([&](zindle::ISavableObject* record) { done = record != nullptr; }));
+  ASSERT_TRUE(DrainUntil([&] { return done; }));
+  EXPECT_EQ(storage->LastLoadResult(), LoadResult::Unreadable);
+  EXPECT_EQ(storage->Data()->lvl, 0);
+}
+
+// ---- a file read only in part
+
+// A record that reads past a member it cannot read, as the game's records do.
+class LenientSO : public zindle::AJsonSaveObjectDirty {
+ public:
+  int lvl = 0;
+  std::string name;
+  std::vector<std::unique_ptr<saving_test::Reward>> rewards;
+  saving_test::Definition* skin = nullptr;
+
+  void WriteDefaults() override {
+    lvl = 0;
+    name = "new";
+    rewards.clear();
+    skin = nullptr;
+  }
+  template <class V>
+  void Describe(V& v) {
+    Member(v, "lvl", lvl);
+    Member(v, "name", name);
+    Member(v, "rewards", rewards);
+    Member(v, "skin", skin);
+  }
+
+ private:
+  template <class V, class T>
+  static void Member(V& v, std::string_view key, T& member) {
+    try {
+      v(key, member);
+    } catch (const engine::json::JsonError&) {
+    }
+  }
+};
+
+struct PartCase {
+  const char* name;
+  const char* text;
+  const char* logged;
+};
+
+class DataStoragePartialRead : public DataStorageTest, public ::testing::WithParamInterface<PartCase> {};
+
+// The next save writes the record without what could not be read, so the file is kept first.
+TEST_P(DataStoragePartialRead, KeepsTheFileAsideAndTheRestOfIt) {
+  const auto& c = GetParam();
+  WriteFile(File("player.dat"), c.text);
+  engine::ScopedLogCapture log;
+  JsonDataStorage<LenientSO> storage("player", "", false);
+  storage.Load(true);
+  EXPECT_EQ(storage.LastLoadResult(), LoadResult::Loaded);
+  EXPECT_EQ(storage.Data()->name, "kept");
+  EXPECT_EQ(ReadFile(File("player.bkp")), c.text);
+  EXPECT_EQ(log.Count(engine::LogType::Warning, "'player' was read only in part"), 1);
+  EXPECT_TRUE(log.Contains(c.logged));
+
+  storage.Save();
+  EXPECT_NE(ReadFile(File("player.dat")), c.text);
+  EXPECT_EQ(ReadFile(File("player.bkp")), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataStoragePartialRead,
+    ::testing::Values(PartCase{"AStringLevel", R"({"lvl":"high","name":"kept"})", "1 member(s)"},
+                      PartCase{"AnArrayForAName", R"({"lvl":2,"name":"kept","rewards":{"a":1}})", "1 member(s)"},
+                      PartCase{"AnUnknownTypeInAList",
+                               R"({"name":"kept","rewards":[{"$type":"r_curr","amount":1},{"$type":"r_gone"}]})",
+                               "'r_gone'"},
+                      PartCase{"AnAssetIdWithNoAsset", R"({"name":"kept","skin":"Fire"})", "'Fire'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataStorageTest, AWholeReadKeepsNoCopy) {
+  const std::string text = R"({"lvl":2,"name":"kept","rewards":[{"$type":"r_curr","amount":1}],"skin":null})";
+  WriteFile(File("player.dat"), text);
+  JsonDataStorage<LenientSO> storage("player", "", false);
+  storage.Load(true);
+  EXPECT_EQ(storage.Data()->lvl, 2);
+  EXPECT_FALSE(std::filesystem::exists(File("player.bkp")));
+}
+
+TEST_F(DataStorageTest, ALaterPartialFileGoesBesideTheFirstBackup) {
+  WriteFile(File("player.bkp"), "first bad file");
+  WriteFile(File("player.dat"), R"({"lvl":"high","name":"kept"})");
+  JsonDataStorage<LenientSO>("player", "", false).Load(true);
+  EXPECT_EQ(ReadFile(File("player.bkp")), "first bad file");
+  EXPECT_EQ(ReadFile(File("player.last.bkp")), R"({"lvl":"high","name":"kept"})");
+}
+
+// ---- what a write cut short leaves
+
+TEST_F(DataStorageTest, TheFirstLoadRemovesTheTemporariesOfWritesCutShort) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string stale = "player.dat.tmp-" + std::to_string(child) + "-0";
+  const std::string other = "prefs.dat.tmp-" + std::to_string(child) + "-5";
+  const std::string own = "player.dat.tmp-" + std::to_string(::getpid()) + "-9";
+  for (const auto& name : {stale, other, own}) WriteFile(File(name), "part of a save");
+
+  engine::ScopedLogCapture log;
+  Make()->Load(true);
+  EXPECT_FALSE(std::filesystem::exists(File(stale)));
+  EXPECT_FALSE(std::filesystem::exists(File(other)));
+  EXPECT_TRUE(std::filesystem::exists(File(own)));
+  EXPECT_EQ(log.Count(engine::LogType::Info, "removed"), 2);
+}
+
+// ---- the record of failed saves
+
+TEST_F(DataStorageTest, TheLastSaveOfEachStorageDecidesWhetherItIsListedAsFailed) {
+  std::filesystem::create_directory(File("player.dat"));
+  {
+    auto player = Make();
+    EXPECT_THROW(player->Save(), std::system_error);
+    Make(true, "cmp")->Save();
+  }
+  // Listed after the storage is gone, as at the end of a run.
+  EXPECT_EQ(zindle::FailedSaves::Ids(), std::vector<std::string>{"player"});
+  std::filesystem::remove(File("player.dat"));
+  Make()->Save();
+  EXPECT_TRUE(zindle::FailedSaves::Ids().empty());
+
+  std::filesystem::remove(File("player.dat"));
+  std::filesystem::create_directory(File("player.dat"));
+  EXPECT_THROW(Make()->Save(), std::system_error);
+  ASSERT_FALSE(zindle::FailedSaves::Ids().empty());
+  zindle::DomainReloadHandler::OnRuntimeLoad();
+  EXPECT_TRUE(zindle::FailedSaves::Ids().empty());
 }
 
 }  // namespace

@@ -251,11 +251,14 @@ TEST_F(SaveDataLoadTest, ARewardOfAnUnknownKindOrABadValueCostsOnlyThatMember) {
        R"({"noads":true,"opn":"many","upd":{"v":"9.0.00","rew":{"$type":"r_future","amt":5}},"is":4,)"
        R"("SpOf":{"actRew":{"$type":"pack_future"},"spOfBoughtCount":{"starter":1}},)"
        R"("DRew":{"rI":2,"rews":[{"$type":"r_future"},{"$type":"test_reward","amt":20.0}]}})");
+  const std::string original = ReadFile(File("appdata.dat"));
   engine::ScopedLogCapture log;
   LoadAll();
   zindle::AppDataSO& app = *SaveData::AppData();
   EXPECT_EQ(SaveData::AppDataDS()->LastLoadResult(), LoadResult::Loaded);
-  EXPECT_FALSE(std::filesystem::exists(File("appdata.bkp")));
+  // The next save drops what could not be read, so the file as it was is kept aside first.
+  EXPECT_EQ(ReadFile(File("appdata.bkp")), original);
+  EXPECT_GE(log.Count(engine::LogType::Warning, "'appdata' was read only in part"), 1);
   EXPECT_TRUE(app.HasRemoveAds());
   EXPECT_EQ(app.InterstitalSkipTokens(), 4);
   EXPECT_EQ(app.AppOpenCount(), 0);

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -252,6 +254,60 @@ TEST_F(FilesTest, RemoveTellsWhetherAFileWentAndRefusesFolders) {
   fs::create_directory(dir_ / "d");
   EXPECT_THROW(engine::files::Remove(dir_ / "d"), std::system_error);
   EXPECT_TRUE(fs::is_directory(dir_ / "d"));
+}
+
+// ---- RemoveStaleTemporaries
+
+// The pid of a process that has ended and been reaped.
+pid_t GonePid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST_F(FilesTest, RemoveStaleTemporariesTakesOnlyTheWritesOfProcessesThatAreGone) {
+  const std::string gone = std::to_string(GonePid());
+  const std::string self = std::to_string(::getpid());
+  const std::string running = std::to_string(::getppid());
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"player.dat.tmp-" + gone + "-0", true},
+      {"appdata.bkp.tmp-" + gone + "-17", true},
+      {"player.dat.tmp-" + self + "-3", false},     // a write of this process may be under way
+      {"player.dat.tmp-" + running + "-3", false},  // and so may one of another running process
+      {"player.dat", false},
+      {"player.dat.tmp-" + gone, false},
+      {"player.dat.tmp-" + gone + "-", false},
+      {"player.dat.tmp-x" + gone + "-1", false},
+      {"player.dat.tmp-" + gone + "-1.txt", false},
+      {".tmp-" + gone + "-1", false},
+      {"player.dat.tmp-0-1", false},
+      {"player.dat.tmp-99999999999999999999-1", false},
+  };
+  for (const auto& c : cases) engine::files::WriteAtomic(dir_ / c.name, "x");
+  // A folder of that name is nobody's temporary file.
+  fs::create_directory(dir_ / ("cmp.dat.tmp-" + gone + "-2"));
+  fs::create_directory(dir_ / "sub");
+  engine::files::WriteAtomic(dir_ / "sub" / ("player.dat.tmp-" + gone + "-4"), "x");
+
+  const auto removed = engine::files::RemoveStaleTemporaries(dir_);
+  std::size_t expected = 0;
+  for (const auto& c : cases) {
+    EXPECT_EQ(fs::exists(dir_ / c.name), !c.removed) << c.name;
+    if (c.removed) ++expected;
+  }
+  EXPECT_EQ(removed.size(), expected);
+  EXPECT_TRUE(fs::is_directory(dir_ / ("cmp.dat.tmp-" + gone + "-2")));
+  EXPECT_TRUE(fs::exists(dir_ / "sub" / ("player.dat.tmp-" + gone + "-4")));
+}
+
+TEST_F(FilesTest, RemoveStaleTemporariesOfAMissingFolderRemovesNothing) {
+  EXPECT_TRUE(engine::files::RemoveStaleTemporaries(dir_ / "absent").empty());
 }
 
 }  // namespace

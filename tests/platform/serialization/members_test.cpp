@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -382,6 +384,99 @@ struct TypeKey {
 TEST(SerializerDescribe, AKeyDescribedTwiceIsAProgrammingError) {
   EXPECT_THROW(json::ToJson(Twice{}), std::logic_error);
   EXPECT_THROW(json::ToJson(TypeKey{}), std::logic_error);
+}
+
+// ---- Members a record reads past --------------------------------------------------------------
+
+// Reads each member on its own, as the game's records do: a member that fails keeps its value.
+template <class V, class T>
+void Tolerant(V& v, std::string_view key, T& member) {
+  if constexpr (std::is_same_v<V, json::JsonReader>) {
+    try {
+      v(key, member);
+    } catch (const JsonError&) {
+    }
+  } else {
+    v(key, member);
+  }
+}
+
+struct Strict {
+  int a = 0;
+  template <class V>
+  void Describe(V& v) {
+    v("a", a);
+  }
+};
+
+struct Forgiving {
+  int lvl = 1;
+  std::string name = "n";
+  Strict inner;
+  std::vector<int> scores;
+  template <class V>
+  void Describe(V& v) {
+    Tolerant(v, "lvl", lvl);
+    Tolerant(v, "name", name);
+    Tolerant(v, "inner", inner);
+    Tolerant(v, "scores", scores);
+  }
+};
+
+struct UnreadCase {
+  const char* name;
+  const char* text;
+  std::size_t unread;
+};
+
+class SerializerUnreadMembers : public ::testing::TestWithParam<UnreadCase> {};
+
+// The count is what the record went on without: a failure deep inside a member counts once, at
+// the member the record caught it for.
+TEST_P(SerializerUnreadMembers, CountsTheMembersTheRecordWentOnWithout) {
+  const auto& c = GetParam();
+  std::size_t unread = 0;
+  json::ReadOptions options;
+  options.unreadMembers = &unread;
+  Forgiving f;
+  json::PopulateText(c.text, f, options);
+  EXPECT_EQ(unread, c.unread);
+  EXPECT_EQ(f.name, "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SerializerUnreadMembers,
+    ::testing::Values(UnreadCase{"Whole", R"({"lvl":3,"name":"kept","inner":{"a":1},"scores":[1]})", 0},
+                      UnreadCase{"AStringForANumber", R"({"lvl":"three","name":"kept"})", 1},
+                      UnreadCase{"AnArrayForARecord", R"({"name":"kept","inner":[1,2]})", 1},
+                      UnreadCase{"DeepInsideANestedRecord", R"({"name":"kept","inner":{"a":"x"}})", 1},
+                      UnreadCase{"OneBadElement", R"({"name":"kept","scores":[1,"x",3]})", 1},
+                      UnreadCase{"ThreeMembers", R"({"lvl":null,"name":"kept","inner":5,"scores":{}})", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Reads its member's form and refuses a value the form allows.
+struct Refusing {
+  int a = 0;
+  template <class V>
+  void Describe(V& v) {
+    v("a", a);
+    if constexpr (std::is_same_v<V, json::JsonReader>) {
+      if (a < 0) v.NoteUnreadMember();
+    }
+  }
+};
+
+TEST(SerializerUnreadMembersCount, AReadThatFailsWholeCountsNothingAndARecordMayCountItsOwnRefusals) {
+  std::size_t unread = 0;
+  json::ReadOptions options;
+  options.unreadMembers = &unread;
+  Strict s;
+  EXPECT_THROW(json::PopulateText(R"({"a":"x"})", s, options), JsonError);
+  EXPECT_EQ(unread, 0u);
+
+  Refusing r;
+  json::PopulateText(R"({"a":-1})", r, options);
+  EXPECT_EQ(unread, 1u);
 }
 
 }  // namespace

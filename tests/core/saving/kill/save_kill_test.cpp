@@ -1,5 +1,6 @@
-// A process killed at any moment of a save must leave a file that opens and holds a whole record:
-// a child saves in a loop and is killed with SIGKILL at many random moments.
+// A process killed at any moment of a save must leave a file that opens and holds a whole record,
+// and nothing of the cut write may outlive the next start: a child saves in a loop and is killed
+// with SIGKILL at many random moments.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,16 @@ std::string KeyWord() { return zindle::StorageSettings::Current()->KeyWord("play
   }
 }
 
+// The names of the temporary files of writes in the folder.
+std::vector<std::string> Temporaries(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".tmp-") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
 TEST(SaveKill, EveryFileLeftByAKilledSaveOpensAndHoldsAWholeRecord) {
   zindle::DomainReloadHandler::OnRuntimeLoad();
   const std::filesystem::path dir = test_support::UseFreshDataDirectory("zindle-kill", "kill-test-device");
@@ -113,8 +124,10 @@ TEST(SaveKill, EveryFileLeftByAKilledSaveOpensAndHoldsAWholeRecord) {
     ASSERT_TRUE(started) << "child " << kill << " failed before saving (status " << status << ")";
     ASSERT_TRUE(WIFSIGNALED(status)) << "child " << kill << " ended on its own (status " << status << ")";
 
+    // The next start: its first load also clears what the killed write left.
     zindle::JsonDataStorage<KillRecordSO> reader("player", KeyWord(), false);
     reader.Load(true);
+    EXPECT_EQ(Temporaries(dir), std::vector<std::string>{}) << "after kill " << kill;
     const auto result = reader.LastLoadResult();
     ASSERT_EQ(result, zindle::LoadResult::Loaded) << "after kill " << kill << ": " << zindle::ToString(result);
     ASSERT_TRUE(reader.Data()->Whole()) << "after kill " << kill;
