@@ -1,6 +1,7 @@
 #include "gameplay/level_manager/level_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -42,6 +43,12 @@ void Raise(Args&&... args) {
 }
 
 void PlaySound2D(const char* group) { engine::AudioMixer::Shared().Play(group); }
+
+// Level index arithmetic runs in 64 bits and lands in the campaign's range, so that an index at
+// either end of it neither wraps nor leaves the game without a level to go to.
+int ToLevelIndex(std::int64_t index) {
+  return static_cast<int>(std::clamp<std::int64_t>(index, 0, CampaignDataSO::kMaxLevelIndex));
+}
 
 }  // namespace
 
@@ -147,7 +154,16 @@ engine::Routine LevelManager::StartRoutine() {
   CampaignDataSO* campaign = SaveData();
   if (LevelCount() > 0 && campaign != nullptr) {
     TryMigrateSaveData();
-    co_await TransitionToLevel(std::max(campaign->CurrentCampaignLevelIndex(), 0));
+    const int saved = campaign->CurrentCampaignLevelIndex();
+    const int start = ToLevelIndex(saved);
+    if (start != saved) {
+      // Only code can leave such an index (a file's is checked when read); the next level must
+      // follow the one shown.
+      engine::Log::Warning("[LevelManager] Start() - the saved level index " + std::to_string(saved) +
+                           " is out of range; level " + std::to_string(start) + " is shown");
+      campaign->SetCurrentCampaignLevelIndex(start);
+    }
+    co_await TransitionToLevel(start);
   } else if (campaign != nullptr) {
     // Nothing to show: only the saved place is published.
     _levelIndexValue = campaign->CurrentCampaignLevelIndex();
@@ -164,13 +180,18 @@ void LevelManager::TryMigrateSaveData() {
   if (campaign == nullptr || levels == nullptr || levels->Count() == 0) return;
   const int levelCount = levels->Count();
   const std::optional<std::string>& savedId = campaign->CurrentCampaignLevelID();
-  const int savedIndex = std::max(campaign->CurrentCampaignLevelIndex(), 0);
+  const int savedIndex = ToLevelIndex(campaign->CurrentCampaignLevelIndex());
   if (savedId.has_value() && !savedId->empty() && *savedId != levels->GetLevel(savedIndex).AssetGUID) {
     int count = campaign->LastKnownLevelCount();
     if (count <= 0) count = levelCount;
     const int cycle = savedIndex / count;
     const int position = levels->GetLevelIndexByGUID(*savedId, cycle);
-    if (position >= 0) campaign->SetCurrentCampaignLevelIndex(position + cycle * levelCount);
+    // With fewer levels saved than there are now, the same cycle lies further on and may lie
+    // beyond the range; the saved index then stays.
+    const std::int64_t found = position + static_cast<std::int64_t>(cycle) * levelCount;
+    if (position >= 0 && found <= CampaignDataSO::kMaxLevelIndex) {
+      campaign->SetCurrentCampaignLevelIndex(static_cast<int>(found));
+    }
   }
   campaign->SetLastKnownLevelCount(levelCount);
 }
@@ -192,7 +213,13 @@ void LevelManager::GoToLevel(int index) {
 
 void LevelManager::ProceedToNextLevel() {
   CampaignDataSO* campaign = SaveData();
-  GoToLevel((campaign != nullptr ? campaign->CurrentCampaignLevelIndex() : _levelIndexValue) + 1);
+  const int current = campaign != nullptr ? campaign->CurrentCampaignLevelIndex() : _levelIndexValue;
+  const int next = ToLevelIndex(static_cast<std::int64_t>(current) + 1);
+  if (next == current) {
+    engine::Log::Warning("[LevelManager] ProceedToNextLevel() - level " + std::to_string(current) +
+                         " is the last there is; it is played again");
+  }
+  GoToLevel(next);
 }
 
 void LevelManager::SkipLevel() {
@@ -213,8 +240,9 @@ void LevelManager::GoToPrevStage() {
     return;
   }
   CampaignDataSO* campaign = SaveData();
-  int index = (campaign != nullptr ? campaign->CurrentCampaignLevelIndex() : _levelIndexValue) - 1;
-  if (index < 0) index = LevelCount() - 1;
+  const std::int64_t before =
+      static_cast<std::int64_t>(campaign != nullptr ? campaign->CurrentCampaignLevelIndex() : _levelIndexValue) - 1;
+  const int index = before < 0 ? LevelCount() - 1 : ToLevelIndex(before);
   if (index < 0) return;
   SaveLevel(index);
   StartCoroutine(GoToPrevLevelRoutine(index));

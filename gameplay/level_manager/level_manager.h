@@ -18,8 +18,10 @@
 // RewardDefinitions (else the default rewards, 50 coins and multiplier 1).
 //
 // A restart window that closes with no result restarts the level, the choice that needs no video.
-// A negative saved level index starts at level 0. A level change that fails (a missing template,
-// a listener that throws) is logged and leaves the next change free to run.
+// Level indices stay within 0 .. CampaignDataSO::kMaxLevelIndex: a saved index outside it starts
+// at the nearest end (saved so), and the next level after the last index is that index again. A
+// level change that fails (a missing template, a listener that throws) is logged and leaves the
+// next change free to run.
 
 #include <functional>
 #include <limits>
@@ -99,7 +101,7 @@ class LevelManager : public Singleton<LevelManager>, public ILevelFlowReadiness 
   // ---- the road ----
   // Saves "lvl" and "n" for the index, then starts TransitionToLevel(index) on this object.
   void GoToLevel(int index);
-  // GoToLevel(saved "lvl" + 1).
+  // GoToLevel(saved "lvl" + 1), kept within the campaign's range.
   void ProceedToNextLevel();
   // Raises EventSkipLevel for the current level, then ProceedToNextLevel().
   void SkipLevel();

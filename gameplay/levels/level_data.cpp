@@ -1,6 +1,8 @@
 #include "gameplay/levels/level_data.h"
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "gameplay/levels/level_file_checks.h"
 #include "platform/engine/game_object.h"
@@ -14,7 +16,7 @@ using namespace level_file_checks;
 void TransformData::OnDeserialized() const {
   RequireFinite("position", position);
   RequireFinite("rotation", rotation);
-  RequireFinite("scale", scale);
+  RequireScale("scale", scale);
 }
 
 void TransformData::ApplyTo(engine::Transform& t) const {
@@ -47,6 +49,21 @@ engine::GameObject* StageObjectData::Build(StageBuildContext& context) const { r
 void StageData::OnDeserialized() const {
   RequireFinite("ExpectedShotAim", ExpectedShotAim);
   RequireFinite("ShotHeight", ShotHeight);
+  // Each point is bounded in its stage; the stage's own pose must not carry the shot far away.
+  const std::pair<const char*, const TransformData*> aimPoints[] = {
+      {"BallOrigin", &BallOrigin}, {"LeftTarget", &LeftTarget}, {"RightTarget", &RightTarget}};
+  for (const auto& [key, point] : aimPoints) {
+    const glm::vec3 inLevel =
+        transform.position + engine::Euler(transform.rotation) * (transform.scale * point->position);
+    for (int axis = 0; axis < 3; ++axis) {
+      if (std::abs(inLevel[axis]) > kMaxMagnitude) {
+        Refuse("'" + std::string(key) + "' lies farther than " + std::to_string(static_cast<int>(kMaxMagnitude)) +
+               " from the level's origin along " + "xyz"[axis] + " (at " +
+               std::to_string(static_cast<long long>(inLevel[axis])) + ")");
+      }
+    }
+  }
+  RequireAtMost("Objects", Objects.size(), kMaxObjectsPerStage);
   for (std::size_t i = 0; i < Objects.size(); ++i) {
     if (Objects[i] == nullptr) {
       Refuse("'Objects[" + std::to_string(i) + "]' is null");

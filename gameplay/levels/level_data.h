@@ -21,7 +21,8 @@
 // collectables, goal and scenery: each kind is a StageObjectData subclass registered with the
 // serializer's TypeRegistry under its kind name (as a StageObjectData), describing its own fields
 // after the base's and building its objects in Build(). An object without "$type" is a plain
-// object (a named, placed empty). Every number must be finite.
+// object (a named, placed empty). Every number must be finite and within the bounds of
+// level_file_checks.h, and the ball origin and aim targets must lie within them in the level too.
 
 #include <memory>
 #include <string>

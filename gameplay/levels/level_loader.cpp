@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gameplay/levels/level.h"
+#include "gameplay/levels/level_file_checks.h"
 #include "gameplay/levels/stage.h"
 #include "platform/engine/files.h"
 #include "platform/engine/game_object.h"
@@ -37,11 +38,14 @@ engine::json::ReadOptions StrictOptions() {
   return options;
 }
 
-template <class Record>
-Record ReadRecord(std::string_view text, const std::string& fileName) {
+// `check` sees the document before it is read into the record.
+template <class Record, class Check>
+Record ReadRecord(std::string_view text, const std::string& fileName, Check check) {
   Record record;
   try {
-    engine::json::Populate(engine::json::Parse(text), record, StrictOptions());
+    const engine::json::Json document = engine::json::Parse(text);
+    check(document);
+    engine::json::Populate(document, record, StrictOptions());
   } catch (const engine::json::JsonError& e) {
     throw LevelFileError(fileName, e.Path(), e.Detail());
   } catch (const std::exception& e) {
@@ -59,13 +63,15 @@ engine::Ref<engine::Transform> MakePoint(engine::GameObject& stage, const char* 
 }  // namespace
 
 LevelData LevelLoader::ParseLevel(std::string_view text, const std::string& fileName) {
-  LevelData level = ReadRecord<LevelData>(text, fileName);
+  LevelData level = ReadRecord<LevelData>(text, fileName, [](const engine::json::Json& document) {
+    level_file_checks::RequireNoNullEntries(document, "Stages");
+  });
   Validate(level, fileName);
   return level;
 }
 
 LevelsListData LevelLoader::ParseLevelsList(std::string_view text, const std::string& fileName) {
-  LevelsListData list = ReadRecord<LevelsListData>(text, fileName);
+  LevelsListData list = ReadRecord<LevelsListData>(text, fileName, [](const engine::json::Json&) {});
   if (list.levels.empty()) throw LevelFileError(fileName, "levels", "the levels list is empty");
   for (std::size_t i = 0; i < list.levels.size(); ++i) {
     if (list.levels[i].empty()) {
@@ -78,6 +84,11 @@ LevelsListData LevelLoader::ParseLevelsList(std::string_view text, const std::st
 void LevelLoader::Validate(const LevelData& level, const std::string& fileName) {
   if (level.guid.empty()) throw LevelFileError(fileName, "guid", "a level needs its asset id");
   if (level.Stages.empty()) throw LevelFileError(fileName, "Stages", "a level needs at least one stage");
+  if (level.Stages.size() > level_file_checks::kMaxStages) {
+    throw LevelFileError(fileName, "Stages",
+                         "a level may hold at most " + std::to_string(level_file_checks::kMaxStages) + " stages, not " +
+                             std::to_string(level.Stages.size()));
+  }
 }
 
 std::string LevelLoader::ReadText(const std::filesystem::path& file) {

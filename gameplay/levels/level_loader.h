@@ -5,8 +5,8 @@
 // A file that is not what it should be is refused as a whole with a LevelFileError naming the
 // file and the place in it (the JSON path, such as "Stages[1].Objects[0]", or the key): text that
 // is not JSON, a value of the wrong kind, a member no record knows, an object kind ("$type") that
-// is not registered, a number that is not finite, a level without an id or without stages, a list
-// naming a level twice. Nothing is registered from a list unless every one of its levels reads.
+// is not registered, a number that is not finite or out of its bounds (level_file_checks.h), a null
+// stage, a level without an id, without stages or with too many, a list naming a level twice. Nothing is registered from a list unless every one of its levels reads.
 //
 // Object kinds are registered by the parts that define them (TypeRegistry::Register<Kind,
 // StageObjectData>("Kind")) before the files are read; the registry is the serializer's, so a

@@ -2,6 +2,11 @@
 // The campaign record (cmp.dat): where the player is in the endless campaign, the current miss
 // streak and the shot totals. Every setter stores the value and marks the record dirty for the end
 // of the frame.
+//
+// A level index read from the file outside 0 .. kMaxLevelIndex keeps its default (the campaign
+// starts over; the saved level id then finds the player's authored level again in the first
+// cycle), and the fault is logged. The setters take any value: the debug tools park "lvl" at -1
+// just before moving on to level 0.
 
 #include <optional>
 #include <string>
@@ -14,6 +19,11 @@ namespace zindle {
 
 class CampaignDataSO : public AJsonSaveObjectDirty {
  public:
+  // The last level index the campaign reaches. A billion levels is two thousand years of play at
+  // a level a minute; below the int's limit by more than a billion, so that the level manager's
+  // next index and the displays' index + 1 and + 2 never overflow.
+  static constexpr int kMaxLevelIndex = 1'000'000'000;
+
   void WriteDefaults() override;
 
   // The asset identifier (GUID text) of the saved level; none before the first save.
@@ -47,10 +57,10 @@ class CampaignDataSO : public AJsonSaveObjectDirty {
   template <class V>
   void Describe(V& v) {
     SaveMembers::Member(v, kName, "n", _currentCampaignLevelID);
-    SaveMembers::Member(v, kName, "lvl", _currentCampaignLevelIndex);
+    SaveMembers::RangeMember(v, kName, "lvl", _currentCampaignLevelIndex, 0, kMaxLevelIndex);
     SaveMembers::Member(v, kName, "lvls", _lastKnownLevelCount);
-    SaveMembers::Member(v, kName, "gft", _giftLastClaimedInLevel);
-    SaveMembers::Member(v, kName, "misslvl", _missingStreakForLevelIndex);
+    SaveMembers::RangeMember(v, kName, "gft", _giftLastClaimedInLevel, 0, kMaxLevelIndex);
+    SaveMembers::RangeMember(v, kName, "misslvl", _missingStreakForLevelIndex, 0, kMaxLevelIndex);
     SaveMembers::Member(v, kName, "missstg", _lastMissStageIndex);
     SaveMembers::Member(v, kName, "missstrk", _currentMissStreak);
     SaveMembers::Member(v, kName, "missed", _totalShotsMissed);

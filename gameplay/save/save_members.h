@@ -85,6 +85,23 @@ class SaveMembers {
     }
   }
 
+  // An integer member that only takes values within low .. high. Any other value in the file is
+  // treated as one that cannot be read: it is reported and the member keeps its value.
+  template <class V>
+  static void RangeMember(V& v, const char* owner, std::string_view key, int& member, int low, int high) {
+    if constexpr (kReading<V>) {
+      const int before = member;
+      Member(v, owner, key, member);
+      if (member < low || member > high) {
+        Report(owner, key,
+               std::to_string(member) + " is outside " + std::to_string(low) + ".." + std::to_string(high));
+        member = before;
+      }
+    } else {
+      v(key, member);
+    }
+  }
+
   // An optional date-time.
   template <class V>
   static void DateMember(V& v, const char* owner, std::string_view key, std::optional<DateTime>& member) {

@@ -73,7 +73,7 @@ void ShotCurveDrawer::Update() {
 }
 
 engine::GameObject* ShotCurveDrawer::GetDot(int index) {
-  if (index < 0) return nullptr;
+  if (index < 0 || index >= MAX_DOT_COUNT) return nullptr;
   const auto wanted = static_cast<std::size_t>(index);
   while (_spawnedDots.size() <= wanted) _spawnedDots.emplace_back(engine::Instantiate(DotPrefab.Get()));
   engine::Ref<engine::GameObject>& dot = _spawnedDots[wanted];
@@ -116,8 +116,10 @@ void ShotCurveDrawer::DrawCurve(const ::zindle::ShotCurve& curve) {
         dot->GetTransform()->SetLocalScale(glm::vec3(s));
       }
       ++n;
-      // An interval that does not move forward would place dots for ever: one dot then.
-      if (!(Interval > 0.0f)) break;
+      // An interval that does not move forward would place dots for ever: one dot then. A curve
+      // far longer than the line can show, or one so long that d + Interval rounds back to d,
+      // ends at the last dot there is.
+      if (!(Interval > 0.0f) || n >= MAX_DOT_COUNT) break;
       d += Interval;
       if (!(d <= end)) break;
     }

@@ -2,7 +2,8 @@
 // The dotted aim line: while the player aims, dots sit along the curve at FirstOffset, then every
 // Interval of arc length, none closer than EndOffset to the end; every fourth dot (0, 4, 8 ...)
 // is a major one. Dots are made from DotPrefab as needed (PRELOAD_COUNT when the drawer wakes),
-// reused frame after frame and only moved, scaled and switched on or off.
+// reused frame after frame and only moved, scaled and switched on or off. There are never more
+// than MAX_DOT_COUNT dots, however long the curve: the line then stops short of its end.
 //
 // All dots share DotMaterial: during a shot, or while the finger is over the cancel area, it gets
 // the cancel shader and the negative colour, otherwise the standard ones.
@@ -28,6 +29,9 @@ namespace zindle {
 class ShotCurveDrawer : public engine::Behaviour {
  public:
   static constexpr int PRELOAD_COUNT = 21;
+  // 0.4 + 255 * 0.65 = 166 of arc length, eight times a shipped shot; a curve of any length, even
+  // an unbounded one, must not make dots without end.
+  static constexpr int MAX_DOT_COUNT = 256;
 
   float FirstOffset = 0.4f;
   float EndOffset = 0.0f;
@@ -51,7 +55,7 @@ class ShotCurveDrawer : public engine::Behaviour {
   void Update() override;
 
   // Dot number index, making dots until the list is long enough. A dot that was destroyed (its
-  // scene went away) is made again in its place.
+  // scene went away) is made again in its place. Null outside 0 .. MAX_DOT_COUNT - 1.
   engine::GameObject* GetDot(int index);
   static bool IsMajorDot(int index) { return index % 4 == 0; }
 

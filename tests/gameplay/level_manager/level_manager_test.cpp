@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,10 +39,13 @@
 #include "gameplay/save/save_data.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/player.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/time.h"
+#include "platform/serialization/serializer.h"
 #include "tests/gameplay/root/root_test_support.h"
+
 
 namespace {
 
@@ -584,6 +588,67 @@ TEST_F(LevelManagerTest, LevelsFollowLevelsThroughTheCycleMapping) {
   }
 }
 
+// ---- the ends of the level index range ----
+
+// An index only code can leave in the record (a file's is checked when read): the start shows
+// the nearest index of the range and saves it, and the next level follows from there without
+// wrapping; at the last index the game goes on with that index again.
+struct RangeEndCase {
+  int saved;
+  int shown;
+  int next;
+};
+
+class LevelIndexRangeTest : public LevelManagerTest, public testing::WithParamInterface<RangeEndCase> {};
+
+TEST_P(LevelIndexRangeTest, ASavedIndexAtOrBeyondTheEndsOfTheRangeStillMovesOn) {
+  const RangeEndCase& c = GetParam();
+  MakeLevels({1, 1, 1});
+  engine::ScopedLogCapture capture;
+  Campaign()->SetCurrentCampaignLevelIndex(c.saved);
+  StartAndShowFirstLevel();
+  EXPECT_EQ(levelIndex.Value(), c.shown);
+  EXPECT_EQ(Campaign()->CurrentCampaignLevelIndex(), c.shown);
+  EXPECT_EQ(capture.Count(engine::LogType::Warning, "out of range"), c.saved == c.shown ? 0 : 1);
+
+  manager->ProceedToNextLevel();
+  ASSERT_TRUE(StepUntil([&] { return !manager->IsLevelTransitionInProgress(); }, 20));
+  EXPECT_EQ(levelIndex.Value(), c.next);
+  EXPECT_EQ(Campaign()->CurrentCampaignLevelIndex(), c.next);
+  EXPECT_EQ(ShownLevel(), levels->GetLevel(c.next).AssetGUID);
+  EXPECT_EQ(capture.Count(engine::LogType::Warning, "is the last there is"), c.shown == c.next ? 1 : 0);
+
+  // Back from the first stage stays inside the range as well.
+  manager->GoToPrevStage();
+  ASSERT_TRUE(StepUntil([&] { return !manager->IsLevelTransitionInProgress(); }, 20));
+  EXPECT_EQ(levelIndex.Value(), c.next - 1);
+}
+
+constexpr int kMaxLevel = CampaignDataSO::kMaxLevelIndex;
+
+INSTANTIATE_TEST_SUITE_P(Ends, LevelIndexRangeTest,
+                         testing::Values(RangeEndCase{std::numeric_limits<int>::max(), kMaxLevel, kMaxLevel},
+                                         RangeEndCase{kMaxLevel, kMaxLevel, kMaxLevel},
+                                         RangeEndCase{kMaxLevel - 1, kMaxLevel - 1, kMaxLevel},
+                                         RangeEndCase{-5, 0, 1},
+                                         RangeEndCase{std::numeric_limits<int>::min(), 0, 1}));
+
+// A file's level index out of range reads as 0; the saved level id then finds the player's
+// authored level again, so an absurd index costs no progress through the list.
+TEST_F(LevelManagerTest, AnIndexOutOfRangeInTheFileStartsOverOnTheSavedLevel) {
+  MakeLevels({1, 1, 1, 1});
+  engine::ScopedLogCapture capture;
+  // As the storage reads a file into the record.
+  engine::json::PopulateText(R"({"n":"guid-2","lvl":2147483647,"lvls":4})", *Campaign());
+  EXPECT_EQ(capture.Count(engine::LogType::Warning, "'lvl' could not be read"), 1);
+  StartAndShowFirstLevel();
+  EXPECT_EQ(ShownLevel(), "guid-2");
+  EXPECT_EQ(levelIndex.Value(), 2);
+  manager->ProceedToNextLevel();
+  ASSERT_TRUE(StepUntil([&] { return !manager->IsLevelTransitionInProgress(); }, 20));
+  EXPECT_EQ(ShownLevel(), "guid-3");
+}
+
 // ---- the saved place across list changes ----
 
 struct MigrationCase {
@@ -598,11 +663,15 @@ TEST_F(LevelManagerTest, ASavedLevelIsFoundAgainInItsCycleWhenTheListChanged) {
   MakeManager();
   const std::string inCycle1 = levels->GetLevel(4 + 2).AssetGUID;
   const std::string notThere = "gone";
+  constexpr int kMax = CampaignDataSO::kMaxLevelIndex;
+  const std::string notLast = levels->GetLevel(kMax).AssetGUID == "guid-0" ? "guid-1" : "guid-0";
   for (const MigrationCase& c : {MigrationCase{"guid-1", 1, 4, 1}, MigrationCase{"guid-3", 1, 4, 3},
                                  MigrationCase{"guid-2", 0, 0, 2}, MigrationCase{notThere.c_str(), 2, 4, 2},
                                  MigrationCase{"", 3, 4, 3}, MigrationCase{inCycle1.c_str(), 5, 4, 6},
                                  // Three levels before: index 5 was in cycle 1 of a list of three.
-                                 MigrationCase{inCycle1.c_str(), 5, 3, 6}}) {
+                                 MigrationCase{inCycle1.c_str(), 5, 3, 6},
+                                 // One level before: the same cycle of four lies beyond the range.
+                                 MigrationCase{notLast.c_str(), kMax, 1, kMax}}) {
     Campaign()->SetCurrentCampaignLevelID(std::string(c.savedId));
     Campaign()->SetCurrentCampaignLevelIndex(c.savedIndex);
     Campaign()->SetLastKnownLevelCount(c.savedCount);

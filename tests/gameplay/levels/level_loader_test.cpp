@@ -337,6 +337,20 @@ TEST_P(RefusedLevelFile, IsRefusedNamingTheFileAndThePlace) {
 
 const std::string kStageStart = R"({"guid": "g", "Stages": [{"Objects": [{"name": "ok"}, )";
 
+// A level of `count` stages, each "{stage}", or of one stage with `count` objects "{object}".
+std::string Repeated(const std::string& head, const std::string& entry, std::size_t count, const std::string& tail) {
+  std::string text = head;
+  for (std::size_t i = 0; i < count; ++i) text += (i == 0 ? "" : ", ") + entry;
+  return text + tail;
+}
+std::string LevelOfStages(std::size_t count) {
+  return Repeated(R"({"guid": "g", "Stages": [)", "{}", count, "]}");
+}
+std::string StageOfObjects(std::size_t count) {
+  return Repeated(R"({"guid": "g", "Stages": [{"Objects": [)", R"({"name": "o"})", count, "]}]}");
+}
+std::string StageWith(const std::string& members) { return R"({"guid": "g", "Stages": [{)" + members + "}]}"; }
+
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedLevelFile,
     testing::Values(
@@ -358,12 +372,48 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"null object", kStageStart + R"(null]}]})", "Stages[0]", "'Objects[1]' is null"},
         BadFile{"no id", R"({"Stages": [{}]})", "guid", "asset id"},
         BadFile{"no stages", R"({"guid": "g", "Stages": []})", "Stages", "at least one stage"},
-        BadFile{"stages not a list", R"({"guid": "g", "Stages": {}})", "Stages", "an array"}),
+        BadFile{"stages not a list", R"({"guid": "g", "Stages": {}})", "Stages", "an array"},
+        // Far coordinates, huge sizes and counts: a level that stalls, never lands a shot or
+        // draws an aim line without end.
+        BadFile{"ball origin far away", StageWith(R"("BallOrigin": {"position": {"x": 10000}})"),
+                "Stages[0].BallOrigin", "'position' must be within -1000..1000, not 10000"},
+        BadFile{"target at 1e30", StageWith(R"("LeftTarget": {"position": {"z": 1e30}})"), "Stages[0].LeftTarget",
+                "'position' must be within"},
+        BadFile{"target far below", StageWith(R"("RightTarget": {"position": {"y": -1000.5}})"),
+                "Stages[0].RightTarget", "'position' must be within"},
+        BadFile{"scale beyond its bound", StageWith(R"("transform": {"scale": {"x": 1, "y": 1, "z": 101}})"),
+                "Stages[0].transform", "'scale' must be within -100..100"},
+        BadFile{"a scaled stage carries its target away",
+                StageWith(R"("transform": {"scale": {"x": 100, "y": 100, "z": 100}},)"
+                          R"( "RightTarget": {"position": {"z": 20}})"),
+                "Stages[0]", "'RightTarget' lies farther than 1000 from the level's origin along z (at 2000)"},
+        BadFile{"a moved stage carries its ball origin away",
+                StageWith(R"("transform": {"position": {"x": -900}}, "BallOrigin": {"position": {"x": -200}})"),
+                "Stages[0]", "'BallOrigin' lies farther than 1000"},
+        BadFile{"huge volume", StageWith(R"("BoundingVolume": {"size": {"x": 1e6, "y": 1, "z": 1}})"),
+                "Stages[0].BoundingVolume", "'size' must be within"},
+        BadFile{"huge shot height", StageWith(R"("ShotHeight": 1e20)"), "Stages[0]", "'ShotHeight' must be within"},
+        BadFile{"null stage", R"({"guid": "g", "Stages": [{}, null]})", "Stages[1]", "is null"},
+        BadFile{"only a null stage", R"({"guid": "g", "Stages": [null]})", "Stages[0]", "is null"},
+        BadFile{"too many stages", LevelOfStages(33), "Stages", "at most 32 stages, not 33"},
+        BadFile{"too many objects", StageOfObjects(129), "Stages[0]", "'Objects' may hold at most 128"}),
     [](const testing::TestParamInfo<BadFile>& info) {
       std::string name;
       for (char c : info.param.what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
+
+// The bounds of a level file, met exactly, still read: far above what a shipped level uses.
+TEST_F(LevelLoaderTest, ALevelAtTheBoundsOfItsNumbersAndCountsIsRead) {
+  const std::string stage = R"({"transform": {"position": {"x": -1000}},)"
+                            R"( "BallOrigin": {"position": {"x": 1000, "y": 0, "z": 0}},)"
+                            R"( "LeftTarget": {"position": {"x": 0, "y": -1000, "z": 1000}},)"
+                            R"( "ShotHeight": 1000, "BoundingVolume": {"size": {"x": 1000, "y": 1000, "z": 1000}},)"
+                            R"( "Objects": [{"transform": {"rotation": {"x": 1000}, "scale": {"x": -100}}}]})";
+  const LevelData level = LevelLoader::ParseLevel(Repeated(R"({"guid": "g", "Stages": [)", stage, 32, "]}"), "edge.json");
+  EXPECT_EQ(level.Stages.size(), 32u);
+  EXPECT_EQ(LevelLoader::ParseLevel(StageOfObjects(128), "objects.json").Stages[0].Objects.size(), 128u);
+}
 
 // ---- the levels list file ----
 

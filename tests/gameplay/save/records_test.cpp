@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -371,6 +372,43 @@ TEST_F(RecordsTest, AStreakReadFromAFileAtTheLimitDoesNotWrap) {
   Read(R"({"misslvl":2,"missstrk":2147483647})", campaign);
   campaign.RecordMiss(2, 0);
   EXPECT_EQ(campaign.CurrentMissStreak(), std::numeric_limits<int>::max());
+}
+
+// A level index the level manager could not move on from (below 0), or one so large that the next
+// level would overflow, is read as the default, which starts the campaign over; the value and the
+// key are logged. The members around it are read.
+TEST_F(RecordsTest, ALevelIndexOutOfTheCampaignsRangeKeepsItsDefault) {
+  constexpr int kMax = CampaignDataSO::kMaxLevelIndex;
+  const std::string keys[] = {"lvl", "gft", "misslvl"};
+  const auto levelIndexOf = [](const CampaignDataSO& c, const std::string& key) {
+    if (key == "lvl") return c.CurrentCampaignLevelIndex();
+    if (key == "gft") return c.GiftLastClaimedInLevel();
+    return c.MissingStreakForLevelIndex();
+  };
+  struct Case {
+    long long saved;
+    int read;
+  };
+  const Case cases[] = {{0, 0},       {7, 7},           {kMax, kMax},
+                        {-1, 0},      {kMax + 1LL, 0},  {std::numeric_limits<int>::max(), 0},
+                        {std::numeric_limits<int>::min(), 0}};
+  for (const std::string& key : keys) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(key + " = " + std::to_string(c.saved));
+      engine::ScopedLogCapture log;
+      CampaignDataSO campaign;
+      campaign.WriteDefaults();
+      Read(R"({"n":"lvl-0002-wall",")" + key + R"(":)" + std::to_string(c.saved) + R"(,"made":3})", campaign);
+      EXPECT_EQ(levelIndexOf(campaign, key), c.read);
+      EXPECT_EQ(campaign.CurrentCampaignLevelID(), std::optional<std::string>("lvl-0002-wall"));
+      EXPECT_EQ(campaign.TotalShotsMade(), 3);
+      const bool refused = c.read != c.saved;
+      EXPECT_EQ(log.Count(engine::LogType::Warning, "'" + key + "' could not be read"), refused ? 1 : 0);
+      if (refused) {
+        EXPECT_EQ(log.Count(engine::LogType::Warning, std::to_string(c.saved) + " is outside"), 1);
+      }
+    }
+  }
 }
 
 TEST_F(RecordsTest, EverySetterOfTheCampaignRecordMarksItDirty) {

@@ -276,6 +276,37 @@ TEST_F(DotsTest, AnIntervalThatDoesNotAdvancePlacesOneDot) {
   EXPECT_THAT(ActiveDots(*drawer), testing::ElementsAre(0));
 }
 
+// A curve too long for the line, one so long that the next interval rounds away, one of no finite
+// length and an interval too small to advance: each would make dots without end.
+TEST_F(DotsTest, NoCurveMakesMoreThanTheBoundOfDots) {
+  constexpr float kFar = 3.0e38f;
+  struct Case {
+    const char* what;
+    glm::vec3 origin;
+    glm::vec3 target;
+    float interval;
+  };
+  const Case cases[] = {
+      {"a thousand long", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1000.0f}, 0.65f},
+      {"1e30 long", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1e30f}, 0.65f},
+      {"of infinite length", {0.0f, 0.0f, 0.0f}, {kFar, kFar, kFar}, 0.65f},
+      {"an interval that rounds away", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, 1e-30f},
+  };
+  ShotCurveDrawer* drawer = MakeDrawer();
+  aiming_->SetValue(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drawer->Interval = c.interval;
+    curve_->Curve()->SetOrigin(c.origin);
+    curve_->Curve()->SetTarget(c.target);
+    player_.Step();
+    EXPECT_EQ(ActiveDots(*drawer).size(), static_cast<std::size_t>(ShotCurveDrawer::MAX_DOT_COUNT));
+    EXPECT_EQ(drawer->SpawnedDotCount(), ShotCurveDrawer::MAX_DOT_COUNT);
+  }
+  EXPECT_EQ(drawer->GetDot(ShotCurveDrawer::MAX_DOT_COUNT), nullptr);
+  EXPECT_EQ(drawer->SpawnedDotCount(), ShotCurveDrawer::MAX_DOT_COUNT);
+}
+
 TEST_F(DotsTest, ADotLostWithItsSceneIsMadeAgain) {
   ShotCurveDrawer* drawer = MakeDrawer();
   engine::Destroy(drawer->GetDot(2));
