@@ -37,7 +37,7 @@
 #include "interface/game_screens/screen_controller_extended.h"
 #include "interface/level_windows/queued_level_windows.h"
 #include "meta/game_windows/window_queue.h"
-#include "platform/engine/files.h"
+#include "platform/serialization/json.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -74,7 +74,7 @@ using engine::RectTransform;
 
 std::string ReadContentFile(const std::string& relative) {
   const std::string path = (std::filesystem::path(ContentDirectory()) / relative).string();
-  std::optional<std::string> text = engine::files::ReadAll(path);
+  std::optional<std::string> text = engine::json::ReadFile(path);
   if (!text) throw std::runtime_error("[GameContent] cannot read " + path);
   return *text;
 }

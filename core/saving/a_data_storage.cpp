@@ -90,8 +90,9 @@ bool ADataStorage::Load(bool overrideExisting) {
 
   std::optional<std::string> bytes;
   try {
-    bytes = files::ReadAll(_filePath);
-  } catch (const std::system_error& e) {
+    // Bounded: a file far larger than any save is not ours to read into memory.
+    bytes = engine::json::ReadFile(_filePath);
+  } catch (const std::exception& e) {
     // Defaults written over a file we could not read would lose whatever it holds.
     _saveFileExists = true;
     WriteDefaults();

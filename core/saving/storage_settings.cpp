@@ -9,7 +9,6 @@
 
 #include "core/reload/domain_reload_handler.h"
 #include "platform/crypto/hex.h"
-#include "platform/engine/files.h"
 #include "platform/serialization/json.h"
 
 namespace zindle {
@@ -75,7 +74,7 @@ StorageSettings StorageSettings::Parse(std::string_view text, const std::string&
 StorageSettings StorageSettings::Load(const std::string& path) {
   std::optional<std::string> text;
   try {
-    text = engine::files::ReadAll(path);
+    text = engine::json::ReadFile(path);
   } catch (const std::exception& e) {
     throw std::runtime_error("[StorageSettings] Load('" + path + "') - " + e.what());
   }

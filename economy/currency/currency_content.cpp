@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/engine/resources.h"
@@ -17,11 +16,14 @@ namespace zindle {
 namespace {
 
 std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("[CurrencyContent] cannot read " + path.string());
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::optional<std::string> text;
+  try {
+    text = engine::json::ReadFile(path);
+  } catch (const std::exception& e) {
+    throw std::runtime_error("[CurrencyContent] cannot read " + path.string() + ": " + e.what());
+  }
+  if (!text) throw std::runtime_error("[CurrencyContent] cannot read " + path.string());
+  return std::move(*text);
 }
 
 template <class Def>

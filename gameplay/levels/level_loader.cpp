@@ -7,7 +7,7 @@
 #include "gameplay/levels/level.h"
 #include "gameplay/levels/level_file_checks.h"
 #include "gameplay/levels/stage.h"
-#include "platform/engine/files.h"
+#include "platform/serialization/json.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -94,7 +94,7 @@ void LevelLoader::Validate(const LevelData& level, const std::string& fileName) 
 std::string LevelLoader::ReadText(const std::filesystem::path& file) {
   std::optional<std::string> text;
   try {
-    text = engine::files::ReadAll(file);
+    text = engine::json::ReadFile(file);
   } catch (const std::exception& e) {
     throw LevelFileError(file.string(), "", e.what());
   }

@@ -95,6 +95,7 @@ class SaveMembers {
       if (member < low || member > high) {
         Report(owner, key,
                std::to_string(member) + " is outside " + std::to_string(low) + ".." + std::to_string(high));
+        NoteUnread(v);
         member = before;
       }
     } else {
@@ -113,6 +114,7 @@ class SaveMembers {
         member = parsed;
       } else {
         Report(owner, key, "'" + **text + "' is not a date-time");
+        NoteUnread(v);
       }
     } else {
       std::optional<std::string> text;
@@ -135,6 +137,7 @@ class SaveMembers {
           fresh.emplace(id, parsed);
         } else {
           Report(owner, std::string(key) + "." + id, "the entry is not a date-time and is dropped");
+          NoteUnread(v);
         }
       }
       member = std::move(fresh);
@@ -171,6 +174,13 @@ class SaveMembers {
   // that setting decides what happens to the rest of the file, so it is not absorbed here.
   static bool IsUnknownMember(const engine::json::JsonError& e) {
     return e.Detail().rfind("unknown member '", 0) == 0;
+  }
+
+  // A value read but not taken counts like a member that could not be read: the storage keeps the
+  // file aside before it is saved over.
+  template <class V>
+  static void NoteUnread(V& v) {
+    if constexpr (requires { v.NoteUnreadMember(); }) v.NoteUnreadMember();
   }
 
   static void Report(const char* owner, std::string_view key, const std::string& why) {

@@ -12,6 +12,7 @@
 #include "core/saving/i_savable_object.h"
 #include "gameplay/save/app_data_so.h"
 #include "gameplay/save/campaign_data_so.h"
+#include "gameplay/save/feature_alert_data.h"
 #include "gameplay/save/player_data_so.h"
 #include "platform/engine/log.h"
 #include "save_test_support.h"
@@ -605,3 +606,43 @@ TEST_F(RecordsTest, AFeatureRecordWritesItsMemberNamesAndReadsBothTimeKinds) {
 }
 
 }  // namespace
+
+// A value the record reads but does not take counts as a member that could not be read, so the
+// storage keeps the file aside before the defaults are saved over it.
+TEST(RecordsUnreadTest, AValueOutOfRangeOrNotADateCountsAsUnread) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t unread;
+  };
+  const Case cases[] = {
+      {"level index in range", R"({"lvl":7})", 0},
+      {"level index out of range", R"({"lvl":-1})", 1},
+      {"two indices out of range", R"({"lvl":-1,"gft":2147483647})", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::ScopedLogCapture log;
+    CampaignDataSO campaign;
+    campaign.WriteDefaults();
+    std::size_t unread = 0;
+    engine::json::ReadOptions options;
+    options.unreadMembers = &unread;
+    engine::json::PopulateText(c.text, campaign, options);
+    EXPECT_EQ(unread, c.unread);
+  }
+  const Case dates[] = {
+      {"a date", R"({"_lastVisitTime":"2026-12-28T04:00:00.0000000Z"})", 0},
+      {"not a date", R"({"_lastVisitTime":"yesterday"})", 1},
+  };
+  for (const Case& c : dates) {
+    SCOPED_TRACE(c.name);
+    engine::ScopedLogCapture log;
+    zindle::FeatureAlertData alert;
+    std::size_t unread = 0;
+    engine::json::ReadOptions options;
+    options.unreadMembers = &unread;
+    engine::json::PopulateText(c.text, alert, options);
+    EXPECT_EQ(unread, c.unread);
+  }
+}
