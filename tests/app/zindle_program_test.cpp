@@ -1,0 +1,189 @@
+// The built program run as a user would run it: command lines it must refuse end with one line on
+// what is wrong and a non-zero status, before the game starts or any directory is made; never on an
+// uncaught exception.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  bool exited = false;  // false when a signal ended it (an abort) or it ran out of time
+  int status = -1;
+  std::string output;  // stdout and stderr, as they came
+};
+
+// The program is built beside the test programs, in the build folder's root.
+fs::path ProgramPath() { return fs::read_symlink("/proc/self/exe").parent_path() / "zindle"; }
+
+// Runs `zindle play <args>`, killed when it is not done within the time.
+ProgramRun RunPlay(const std::vector<std::string>& args, std::chrono::seconds limit = std::chrono::seconds(120)) {
+  ProgramRun run;
+  const std::string program = ProgramPath().string();
+  std::vector<std::string> argv = {program, "play"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> raw;
+  for (auto& a : argv) raw.push_back(a.data());
+  raw.push_back(nullptr);
+
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return run;
+  const pid_t pid = ::fork();
+  if (pid < 0) return run;
+  if (pid == 0) {
+    ::dup2(pipeFds[1], STDOUT_FILENO);
+    ::dup2(pipeFds[1], STDERR_FILENO);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    ::execv(program.c_str(), raw.data());
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool timedOut = false;
+  char buffer[4096];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      timedOut = true;
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    pollfd p{pipeFds[0], POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    run.output.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.exited = !timedOut && WIFEXITED(status);
+  run.status = run.exited ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class ZindleProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(ProgramPath())) << "build the zindle target first: " << ProgramPath();
+    std::string pattern = (fs::temp_directory_path() / "zindle-program-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    // A file where the default data directory's parent would be: a run must never reach the
+    // user's own saves.
+    noDataHome_ = root_ / "no-data-home";
+    std::ofstream(noDataHome_) << "not a directory\n";
+    ::setenv("XDG_DATA_HOME", noDataHome_.c_str(), 1);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (const auto& entry : fs::recursive_directory_iterator(root_, ec)) {
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::remove_all(root_, ec);
+  }
+
+  fs::path root_;
+  fs::path noDataHome_;
+};
+
+// Each a command line that was once a boot-only run, a run on a wrapped or default value, or a
+// frame budget overflowed to a negative one.
+struct RefusedCase {
+  std::vector<std::string> args;
+  std::string option;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  for (const auto& a : c.args) *os << "\"" << a << "\" ";
+}
+
+class RefusedOptionTest : public ZindleProgramTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedOptionTest, IsRefusedBeforeTheGameStarts) {
+  const RefusedCase& c = GetParam();
+  const fs::path data = root_ / "data";
+  std::vector<std::string> args = c.args;
+  if (c.option != "--data") args.insert(args.end(), {"--data", data.string()});
+  const ProgramRun run = RunPlay(args);
+  ASSERT_TRUE(run.exited) << run.output;
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("zindle: " + c.option + ": "), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("engine started"), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(data));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedOptionTest,
+    ::testing::Values(RefusedCase{{"--levels", "-1"}, "--levels"}, RefusedCase{{"--levels", ""}, "--levels"},
+                      RefusedCase{{"--levels", "300000"}, "--levels"}, RefusedCase{{"--levels", "3x"}, "--levels"},
+                      RefusedCase{{"--levels", "0x10"}, "--levels"}, RefusedCase{{"--seed", "-1"}, "--seed"},
+                      RefusedCase{{"--seed", ""}, "--seed"}, RefusedCase{{"--seed", "4294967296"}, "--seed"},
+                      RefusedCase{{"--clock-offset", ""}, "--clock-offset"},
+                      RefusedCase{{"--clock-offset", "soon"}, "--clock-offset"},
+                      RefusedCase{{"--clock-offset", "4000000d"}, "--clock-offset"},
+                      RefusedCase{{"--data", "", "--levels", "0"}, "--data"}));
+
+// A data directory that cannot be made ends the run with the error naming it, not an abort.
+void ExpectRefusedDataDirectory(const ProgramRun& run, const std::string& named) {
+  ASSERT_TRUE(run.exited) << run.output;
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("zindle: [Application] persistentDataPath - cannot create the data directory '" + named + "'"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("terminate"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("engine started"), std::string::npos) << run.output;
+}
+
+TEST_F(ZindleProgramTest, ADataDirectoryThatCannotBeMadeIsNamedInTheError) {
+  const fs::path file = root_ / "a-file";
+  std::ofstream(file) << "x\n";
+  for (const std::string& dir : {std::string("/proc/zindle-no-such-dir"), file.string(), (file / "saves").string()}) {
+    SCOPED_TRACE(dir);
+    ExpectRefusedDataDirectory(RunPlay({"--levels", "0", "--data", dir}), dir);
+  }
+}
+
+TEST_F(ZindleProgramTest, ADataDirectoryUnderAParentTheUserMayNotCreateIsNamedInTheError) {
+  const fs::path locked = root_ / "locked";
+  fs::create_directory(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  if (::mkdir((locked / "probe").c_str(), 0700) == 0) GTEST_SKIP() << "this user may write anywhere";
+  const std::string dir = (locked / "parent" / "saves").string();
+  ExpectRefusedDataDirectory(RunPlay({"--levels", "0", "--data", dir}), dir);
+}
+
+TEST_F(ZindleProgramTest, ADefaultDataDirectoryThatCannotBeMadeIsNamedInTheError) {
+  const std::string dir = (noDataHome_ / "Zindle").string();
+  ExpectRefusedDataDirectory(RunPlay({"--levels", "0"}), dir);
+}
+
+TEST_F(ZindleProgramTest, OptionsThatReadStillBootTheGame) {
+  const fs::path data = root_ / "data";
+  const ProgramRun run = RunPlay({"--levels", "0", "--seed", "4294967295", "--clock-offset", "-90m", "--data", data.string()});
+  ASSERT_TRUE(run.exited) << run.output;
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: device clock moved by -90m"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("zindle: screen \"Main\" reached"), std::string::npos) << run.output;
+  EXPECT_TRUE(fs::is_directory(data));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The program's numbers are read strictly: what a parser would quietly take as 0, as a default, as
+// octal or hex, or wrap around, is refused.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "content/play/play_options.h"
+#include "platform/engine/clock.h"
+
+namespace {
+
+using zindle::content::kMaxPlayLevels;
+
+struct NumberCase {
+  std::string text;
+  std::int64_t min;
+  std::int64_t max;
+  std::optional<std::int64_t> read;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << "\"" << c.text << "\" in " << c.min << ".." << c.max; }
+
+class WholeNumberTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(WholeNumberTest, ReadsDecimalDigitsWithinTheRange) {
+  const NumberCase& c = GetParam();
+  EXPECT_EQ(zindle::content::ReadWholeNumber(c.text, c.min, c.max), c.read) << "\"" << c.text << "\"";
+}
+
+constexpr std::int64_t kI64Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kI64Min = std::numeric_limits<std::int64_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeNumberTest,
+    ::testing::Values(NumberCase{"0", 0, 10, 0}, NumberCase{"10", 0, 10, 10}, NumberCase{"007", 0, 10, 7},
+                      NumberCase{"-3", -5, 5, -3}, NumberCase{"-0", 0, 5, 0},
+                      // Outside the range, on either side.
+                      NumberCase{"11", 0, 10, std::nullopt}, NumberCase{"-1", 0, 10, std::nullopt},
+                      NumberCase{"-6", -5, 5, std::nullopt},
+                      // Not a number at all: nothing, a sign alone, other signs, spaces, bases, fractions.
+                      NumberCase{"", 0, 10, std::nullopt}, NumberCase{"-", -5, 5, std::nullopt},
+                      NumberCase{"+3", 0, 10, std::nullopt}, NumberCase{" 3", 0, 10, std::nullopt},
+                      NumberCase{"3 ", 0, 10, std::nullopt}, NumberCase{"0x1", 0, 10, std::nullopt},
+                      NumberCase{"1.5", 0, 10, std::nullopt}, NumberCase{"1e1", 0, 100, std::nullopt},
+                      NumberCase{"--1", -5, 5, std::nullopt},
+                      // The ends of 64 bits, and digits beyond them, without overflow.
+                      NumberCase{"9223372036854775807", kI64Min, kI64Max, kI64Max},
+                      NumberCase{"-9223372036854775808", kI64Min, kI64Max, kI64Min},
+                      NumberCase{"9223372036854775808", kI64Min, kI64Max, std::nullopt},
+                      NumberCase{"-9223372036854775809", kI64Min, kI64Max, std::nullopt},
+                      NumberCase{"99999999999999999999999", kI64Min, kI64Max, std::nullopt}));
+
+TEST(PlayOptionsTest, TheSeedIsAny32BitUnsignedValue) {
+  EXPECT_EQ(zindle::content::ReadSeed("0"), 0u);
+  EXPECT_EQ(zindle::content::ReadSeed("4294967295"), 4294967295u);
+  // Would wrap to 0 and to the largest seed.
+  EXPECT_EQ(zindle::content::ReadSeed("4294967296"), std::nullopt);
+  EXPECT_EQ(zindle::content::ReadSeed("-1"), std::nullopt);
+  EXPECT_EQ(zindle::content::ReadSeed(""), std::nullopt);
+}
+
+TEST(PlayOptionsTest, TheLevelCountIsFromZeroToTheBound) {
+  EXPECT_EQ(zindle::content::ReadLevelCount("0"), 0);
+  EXPECT_EQ(zindle::content::ReadLevelCount(std::to_string(kMaxPlayLevels)), kMaxPlayLevels);
+  EXPECT_EQ(zindle::content::ReadLevelCount(std::to_string(kMaxPlayLevels + 1)), std::nullopt);
+  // Each was once taken as a boot-only run, or overflowed the frame budget.
+  for (const char* text : {"-1", "", "300000", "2147483648"}) {
+    EXPECT_EQ(zindle::content::ReadLevelCount(text), std::nullopt) << "\"" << text << "\"";
+  }
+}
+
+TEST(PlayOptionsTest, TheClockOffsetIsATimeSpanWithinTheRangeOfADate) {
+  using engine::clock_ticks::PerDay;
+  using engine::clock_ticks::PerHour;
+  using engine::clock_ticks::PerMinute;
+  EXPECT_EQ(zindle::content::ReadClockOffset("36h"), 36 * PerHour);
+  EXPECT_EQ(zindle::content::ReadClockOffset("-90m"), -90 * PerMinute);
+  EXPECT_EQ(zindle::content::ReadClockOffset("2h30m"), 2 * PerHour + 30 * PerMinute);
+  EXPECT_EQ(zindle::content::ReadClockOffset("3652000d"), 3652000 * PerDay);
+  EXPECT_EQ(zindle::content::ReadClockOffset("-3652000d"), -3652000 * PerDay);
+  // Beyond any date, or saturated to the end of 64 bits, it would only pin the clock at an end.
+  for (const char* text : {"", "xyz", "3653000d", "-3653000d", "99999999999999999999d"}) {
+    EXPECT_EQ(zindle::content::ReadClockOffset(text), std::nullopt) << "\"" << text << "\"";
+  }
+}
+
+TEST(PlayOptionsTest, TheFrameBudgetDoesNotOverflowAtAnyLevelCount) {
+  EXPECT_EQ(zindle::content::LevelFrameBudget(0), 600);
+  EXPECT_EQ(zindle::content::LevelFrameBudget(3), 3 * 7200 + 600);
+  // 300000 levels were a negative budget in an int, so the run gave up before its first frame.
+  EXPECT_EQ(zindle::content::LevelFrameBudget(300000), std::int64_t{300000} * 7200 + 600);
+  EXPECT_EQ(zindle::content::LevelFrameBudget(INT_MAX), std::int64_t{INT_MAX} * 7200 + 600);
+}
+
+}  // namespace
