@@ -106,22 +106,45 @@ Camera* PointerEventData::pressEventCamera() const {
 
 // ---- EventSystem ----
 
+namespace {
+
+// The enabled systems, oldest first. Searching the scenes for them cost a quarter of a frame.
+std::vector<EventSystem*>& EnabledSystems() {
+  static std::vector<EventSystem*> systems;
+  return systems;
+}
+
+void Forget(EventSystem* system) {
+  auto& systems = EnabledSystems();
+  systems.erase(std::remove(systems.begin(), systems.end(), system), systems.end());
+}
+
+}  // namespace
+
 EventSystem* EventSystem::current() {
-  for (EventSystem* es : FindObjectsOfType<EventSystem>()) {
+  for (EventSystem* es : EnabledSystems()) {
     if (es->IsActiveAndEnabled()) return es;
   }
   return nullptr;
 }
+
+EventSystem::~EventSystem() { Forget(this); }
 
 void EventSystem::ProcessCurrent() {
   if (EventSystem* es = current()) es->Process();
 }
 
 void EventSystem::OnEnable() {
+  auto& systems = EnabledSystems();
+  Forget(this);
+  const auto at = std::find_if(systems.begin(), systems.end(),
+                               [this](const EventSystem* other) { return other->GetInstanceID() > GetInstanceID(); });
+  systems.insert(at, this);
   if (Player* player = Player::Current()) player->SetInputHook(&EventSystem::ProcessCurrent);
 }
 
 void EventSystem::OnDisable() {
+  Forget(this);
   // A handler may switch the system off while it delivers; the pointers it is using stay until
   // the delivery ends.
   if (processing_ > 0) {

@@ -42,7 +42,8 @@ class EventSystem : public Behaviour {
   // Presses of the same object closer than this count up clickCount.
   static constexpr float kMultiClickTime = 0.3f;
 
-  // The first active and enabled event system (creation order); nothing when none.
+  // The first active and enabled event system (creation order); nothing when none. Known, not
+  // searched for: a system registers when it enables and leaves when it disables or goes.
   static EventSystem* current();
 
   int pixelDragThreshold() const { return pixelDragThreshold_; }
@@ -63,6 +64,7 @@ class EventSystem : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+  ~EventSystem() override;
 
  private:
   struct Pointer {

@@ -379,6 +379,21 @@ TEST_F(PointerTest, AButtonDestroyedWhilePressedGetsNothingMore) {
   EXPECT_FALSE(events->IsPointerOverGameObject());
 }
 
+// The current system is kept as systems enable and go, not searched for each frame.
+TEST_F(PointerTest, TheCurrentEventSystemFollowsObjectsSwitchedOffAndDestroyed) {
+  EventSystem* second = MakeEventSystem();
+  ASSERT_EQ(EventSystem::current(), events);
+  events->GetGameObject()->SetActive(false);
+  EXPECT_EQ(EventSystem::current(), second);
+  engine::Destroy(second->GetGameObject());
+  Frame();  // destruction is deferred to the end of the frame
+  EXPECT_EQ(EventSystem::current(), nullptr);
+  events->GetGameObject()->SetActive(true);
+  EXPECT_EQ(EventSystem::current(), events);
+  Tap({150, 150});
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(PointerTest, OnlyTheCurrentEventSystemTakesTheInputAndItWaitsForOne) {
   events->SetEnabled(false);
   EXPECT_EQ(EventSystem::current(), nullptr);
