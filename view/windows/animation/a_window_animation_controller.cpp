@@ -21,4 +21,24 @@ void AWindowAnimationController::TellCloseFinished(WindowAnimationCallback& call
   CallOnce(callback);
 }
 
+void AWindowAnimationController::StartOpenPartsAfter(int frames) {
+  if (frames <= 0 || !IsActiveAndEnabled()) {
+    StartOpenParts();
+    return;
+  }
+  _pendingStart = StartCoroutine(DelayedStart(frames));
+}
+
+engine::Routine AWindowAnimationController::DelayedStart(int frames) {
+  for (int i = 0; i < frames; ++i) co_await engine::NextFrame{};
+  // Cleared first: a part that reports at once must see no pending start.
+  _pendingStart = engine::Coroutine();
+  StartOpenParts();
+}
+
+void AWindowAnimationController::CancelPendingStart() {
+  if (_pendingStart.IsRunning()) StopCoroutine(_pendingStart);
+  _pendingStart = engine::Coroutine();
+}
+
 }  // namespace zindle

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/engine/component.h"
+#include "platform/engine/routine.h"
 #include "platform/signals/signal.h"
 
 namespace zindle {
@@ -29,6 +30,8 @@ class AWindowAnimationController : public engine::Behaviour {
 
   // Reports still awaited (for tools and tests).
   int AnimationsFinishedCounter() const { return _animationsFinishedCounter; }
+  // An opening is waiting out its frame delay.
+  bool IsStartPending() const { return _pendingStart.IsRunning(); }
 
  protected:
   AWindowAnimationController() = default;
@@ -42,9 +45,23 @@ class AWindowAnimationController : public engine::Behaviour {
   void TellOpenFinished(WindowAnimationCallback& callback);
   void TellCloseFinished(WindowAnimationCallback& callback);
 
+  // Starts the opening's parts (StartOpenParts) now, or once `frames` frames have passed. No frames
+  // reach an inactive controller, so it then starts at once: waiting would leave the window
+  // opening for good.
+  void StartOpenPartsAfter(int frames);
+  // Drops an opening still waiting out its delay.
+  void CancelPendingStart();
+  // What an opening starts once its delay is over.
+  virtual void StartOpenParts() {}
+
   engine::Signal<> _onOpenAnimationFinishedSignal;
   engine::Signal<> _onCloseAnimationFinishedSignal;
   int _animationsFinishedCounter = 0;
+
+ private:
+  engine::Routine DelayedStart(int frames);
+
+  engine::Coroutine _pendingStart;
 };
 
 }  // namespace zindle

@@ -86,14 +86,7 @@ bool WindowAnimationPresetsController::StartOpenAnimation(WindowAnimationCallbac
   _windowAnimationState = WindowAnimationState::Opening;
   const int count = GetOpenAnimationCount();
   _animationsFinishedCounter = count + 1;
-  if (OpenAnimationFramesDelay <= 0 || count == 0) {
-    StartOpenTweens();
-  } else if (IsActiveAndEnabled()) {
-    _pendingStart = StartCoroutine(DelayedStart(OpenAnimationFramesDelay));
-  } else {
-    // No frames reach an inactive controller: waiting would leave the window opening for good.
-    StartOpenTweens();
-  }
+  StartOpenPartsAfter(count == 0 ? 0 : OpenAnimationFramesDelay);
   OnWindowOpenAnimationFinished();
   return true;
 }
@@ -113,17 +106,6 @@ void WindowAnimationPresetsController::StartOpenTweens() {
                                                    : a->Animate(part, std::move(done), TimeScale));
     }
   });
-}
-
-engine::Routine WindowAnimationPresetsController::DelayedStart(int frames) {
-  for (int i = 0; i < frames; ++i) co_await engine::NextFrame{};
-  _pendingStart = engine::Coroutine();
-  StartOpenTweens();
-}
-
-void WindowAnimationPresetsController::CancelPendingStart() {
-  if (_pendingStart.IsRunning()) StopCoroutine(_pendingStart);
-  _pendingStart = engine::Coroutine();
 }
 
 bool WindowAnimationPresetsController::StartCloseAnimation(WindowAnimationCallback closeFinishedCallback) {
@@ -160,7 +142,7 @@ bool WindowAnimationPresetsController::StartCloseAnimation(WindowAnimationCallba
 }
 
 void WindowAnimationPresetsController::FinishAnimation() {
-  if (_pendingStart.IsRunning() && _windowAnimationState == WindowAnimationState::Opening) {
+  if (IsStartPending() && _windowAnimationState == WindowAnimationState::Opening) {
     // No tween exists yet, so there would be nothing to finish; a start left pending would open
     // a window that may meanwhile have been put away.
     CancelPendingStart();

@@ -69,21 +69,18 @@ class WindowAnimationPresetsController : public AWindowAnimationController {
   void OnWindowCloseAnimationFinished();
 
   const std::vector<engine::Tween>& CurrentTweeners() const { return _currentTweeners; }
-  bool IsStartPending() const { return _pendingStart.IsRunning(); }
 
   void OnDestroy() override;
 
  private:
   void StartOpenTweens();
-  engine::Routine DelayedStart(int frames);
-  void CancelPendingStart();
+  void StartOpenParts() override { StartOpenTweens(); }
   // Applies fn(part, list) for every part that is set.
   template <class F>
   void ForEachPart(const TweenWindowAnimationPreset& preset, F&& fn) const;
 
   WindowAnimationState _windowAnimationState = WindowAnimationState::Opened;
   std::vector<engine::Tween> _currentTweeners;
-  engine::Coroutine _pendingStart;
 };
 
 // One tween asset on one target; the time scale is always 1.

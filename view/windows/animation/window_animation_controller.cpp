@@ -65,14 +65,7 @@ bool WindowAnimationController::StartOpenAnimation(WindowAnimationCallback openF
     _windowAnimationState = WindowAnimationState::Opening;
     const int present = static_cast<int>(PresentSegments().size());
     _animationsFinishedCounter += present;
-    if (OpenAnimationFramesDelay <= 0 || present == 0) {
-      StartSegments();
-    } else if (IsActiveAndEnabled()) {
-      _pendingStart = StartCoroutine(DelayedStart(OpenAnimationFramesDelay));
-    } else {
-      // No frames reach an inactive controller: waiting would leave the window opening for good.
-      StartSegments();
-    }
+    StartOpenPartsAfter(present == 0 ? 0 : OpenAnimationFramesDelay);
   }
   OnWindowOpenAnimationFinished();
   return true;
@@ -101,20 +94,8 @@ void WindowAnimationController::StartSegments() {
   }
 }
 
-engine::Routine WindowAnimationController::DelayedStart(int frames) {
-  for (int i = 0; i < frames; ++i) co_await engine::NextFrame{};
-  // Cleared first: a segment that reports at once must see no pending start.
-  _pendingStart = engine::Coroutine();
-  StartSegments();
-}
-
-void WindowAnimationController::CancelPendingStart() {
-  if (_pendingStart.IsRunning()) StopCoroutine(_pendingStart);
-  _pendingStart = engine::Coroutine();
-}
-
 void WindowAnimationController::FinishAnimation() {
-  if (_pendingStart.IsRunning() && _windowAnimationState == WindowAnimationState::Opening) {
+  if (IsStartPending() && _windowAnimationState == WindowAnimationState::Opening) {
     // Nothing has started yet, so nothing would report; a start left pending would open a window
     // that may meanwhile have been put away.
     CancelPendingStart();

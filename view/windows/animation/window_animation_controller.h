@@ -44,8 +44,6 @@ class WindowAnimationController : public AWindowAnimationController {
   void OnWindowOpenAnimationFinished();
   void OnWindowCloseAnimationFinished();
 
-  // An opening is waiting out its frame delay.
-  bool IsStartPending() const { return _pendingStart.IsRunning(); }
 
   void Awake() override;
   void OnDestroy() override;
@@ -54,11 +52,9 @@ class WindowAnimationController : public AWindowAnimationController {
   std::vector<AWindowAnimationSegment*> PresentSegments() const;
   bool HasSegments() const;
   void StartSegments();
-  engine::Routine DelayedStart(int frames);
-  void CancelPendingStart();
+  void StartOpenParts() override { StartSegments(); }
 
   WindowAnimationState _windowAnimationState = WindowAnimationState::Opened;
-  engine::Coroutine _pendingStart;
   // The segments listened to at wake, so the same ones are let go at destruction.
   std::vector<engine::Ref<AWindowAnimationSegment>> _listened;
 };
