@@ -25,8 +25,23 @@ using engine::Screen;
 
 using Log = std::vector<std::string>;
 
+// What a recorder heard: each event as "label:event", and the event data.
+struct EventRecording {
+  EventRecording(std::string label, Log* log) : label(std::move(label)), log(log) {}
+
+  void Add(const char* what, const PointerEventData& d) {
+    log->push_back(label + ":" + what);
+    received.push_back(d);
+  }
+
+  std::string label;
+  Log* log;
+  std::vector<PointerEventData> received;
+};
+
 // Writes every pointer event it gets as "label:event".
 class PointerRecorder : public engine::Behaviour,
+                        public EventRecording,
                         public engine::IPointerEnterHandler,
                         public engine::IPointerExitHandler,
                         public engine::IPointerDownHandler,
@@ -37,7 +52,7 @@ class PointerRecorder : public engine::Behaviour,
                         public engine::IDragHandler,
                         public engine::IEndDragHandler {
  public:
-  PointerRecorder(std::string label, Log* log) : label(std::move(label)), log(log) {}
+  PointerRecorder(std::string label, Log* log) : EventRecording(std::move(label), log) {}
 
   void OnPointerEnter(PointerEventData& d) override { Add("enter", d); }
   void OnPointerExit(PointerEventData& d) override { Add("exit", d); }
@@ -49,39 +64,22 @@ class PointerRecorder : public engine::Behaviour,
   void OnDrag(PointerEventData& d) override { Add("drag", d); }
   void OnEndDrag(PointerEventData& d) override { Add("end", d); }
 
-  std::string label;
-  Log* log;
-  std::vector<PointerEventData> received;
-
- private:
-  void Add(const char* what, const PointerEventData& d) {
-    log->push_back(label + ":" + what);
-    received.push_back(d);
-  }
 };
 
 // Takes only the drag events (like the aim area).
 class DragRecorder : public engine::Behaviour,
+                     public EventRecording,
                      public engine::IInitializePotentialDragHandler,
                      public engine::IBeginDragHandler,
                      public engine::IDragHandler,
                      public engine::IEndDragHandler {
  public:
-  DragRecorder(std::string label, Log* log) : label(std::move(label)), log(log) {}
+  DragRecorder(std::string label, Log* log) : EventRecording(std::move(label), log) {}
   void OnInitializePotentialDrag(PointerEventData& d) override { Add("init", d); }
   void OnBeginDrag(PointerEventData& d) override { Add("begin", d); }
   void OnDrag(PointerEventData& d) override { Add("drag", d); }
   void OnEndDrag(PointerEventData& d) override { Add("end", d); }
 
-  std::string label;
-  Log* log;
-  std::vector<PointerEventData> received;
-
- private:
-  void Add(const char* what, const PointerEventData& d) {
-    log->push_back(label + ":" + what);
-    received.push_back(d);
-  }
 };
 
 class UiTest : public ::testing::Test {
