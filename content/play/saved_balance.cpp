@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <memory>
-#include <system_error>
 
 #include "core/game/a_game.h"
 #include "core/saving/a_data_storage.h"
@@ -27,12 +26,7 @@ SavedBalanceReading ReadSavedBalance(const std::string& currencyID) {
   const std::string name = live->DataStorageSaveName;
   const std::shared_ptr<const StorageSettings> settings = StorageSettings::Current();
   if (!settings || !settings->HasKeyWord(name)) return {};
-  std::unique_ptr<JsonDataStorageDirty<CurrencySO>> storage;
-  try {
-    storage = std::make_unique<JsonDataStorageDirty<CurrencySO>>(name, settings->KeyWord(name), true, "dat");
-  } catch (const std::system_error&) {
-    return {std::nullopt, true};
-  }
+  auto storage = std::make_unique<JsonDataStorageDirty<CurrencySO>>(name, settings->KeyWord(name), true, "dat");
   // Whatever the storage fell back from (a bad file, or one it could not read) is no saved value.
   const LoadResult loaded = storage->LastLoadResult();
   if (loaded != LoadResult::Loaded && loaded != LoadResult::Missing) return {std::nullopt, true};

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include <system_error>
 
 #include "core/saving/storage_settings.h"
 #include "platform/engine/log.h"
@@ -61,15 +60,9 @@ void CurrencyManager::Initialize() {
     });
     return;
   }
-  try {
-    _storage->Load(true);
-  } catch (const std::system_error& e) {
-    // A file that is there but cannot be read (no access, a folder in its place) must not cost the
-    // run its wallet: the record keeps the defaults it was made with and the coins are paid in
-    // memory.
-    engine::Log::Error("[CurrencyManager] Initialize() - the currency file cannot be read (" + std::string(e.what()) +
-                       "); the built-in balances are used");
-  }
+  // A file that cannot be read leaves the storage at its defaults (logged there, and never written
+  // over): the coins are paid in memory.
+  _storage->Load(true);
   BuildWallet();
 }
 
