@@ -1,28 +1,19 @@
 #include "content/play/play_options.h"
 
+#include <charconv>
 #include <limits>
+#include <system_error>
 
 #include "platform/engine/clock.h"
 
 namespace zindle::content {
 
 std::optional<std::int64_t> ReadWholeNumber(std::string_view text, std::int64_t min, std::int64_t max) {
-  const bool negative = !text.empty() && text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  // The magnitude stops at 2^63, the largest any int64 has, so no string of digits can overflow it.
-  constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
-  std::uint64_t magnitude = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (magnitude > (kLimit - digit) / 10) return std::nullopt;
-    magnitude = magnitude * 10 + digit;
-  }
-  if (!negative && magnitude == kLimit) return std::nullopt;
-  const std::int64_t value = !negative               ? static_cast<std::int64_t>(magnitude)
-                             : magnitude == kLimit ? std::numeric_limits<std::int64_t>::min()
-                                                   : -static_cast<std::int64_t>(magnitude);
+  // Decimal digits with an optional minus and nothing else; a number beyond int64 does not read.
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
   if (value < min || value > max) return std::nullopt;
   return value;
 }
