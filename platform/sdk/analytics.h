@@ -59,8 +59,8 @@ class Analytics final : public IAnalyticsSdk {
   void SetCurrentScreen(const std::string& screenName, const std::string& screenClass) override;
 
   // What the device tells the SDK: both report the engagement and write the waiting lines.
-  void OnApplicationPause(bool paused);
-  void OnApplicationQuit();
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
   // Appends the waiting lines to the file; false when they could not be written (and are lost).
   bool Flush();

@@ -36,6 +36,10 @@ class IAnalyticsSdk {
   virtual void LogEvent(const std::string& name, const std::vector<AnalyticsSdkParameter>& parameters) = 0;
   virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
   virtual void SetCurrentScreen(const std::string& screenName, const std::string& screenClass) = 0;
+
+  // What the device tells the SDK about the application's life.
+  virtual void OnApplicationPause(bool paused) = 0;
+  virtual void OnApplicationQuit() = 0;
 };
 
 }  // namespace engine
