@@ -51,6 +51,8 @@ class IInterstitialAds {
   virtual bool IsLoaded(const std::optional<std::string>& adTag) const = 0;
   virtual engine::Signal<bool>& OnInterstitialLoadedChangeSignal() = 0;
   virtual engine::Signal<>& OnInterstitialClosedSignal() = 0;
+  // Raised when a shown interstitial is on screen; null from a component that cannot tell.
+  virtual engine::Signal<>* OnInterstitialOpenedSignal() { return nullptr; }
 };
 
 class IPopupAds {
@@ -88,6 +90,9 @@ class IAds {
   virtual engine::Signal<bool>& OnRewardedVideoAvailabilityChangeSignal() = 0;
   virtual RewardedVideoResultSignal& OnRewardedVideoResultSignal() = 0;
   virtual engine::Signal<>& OnInterstitialClosedSignal() = 0;
+  // Raised (from the service's step) when a shown interstitial is on screen; null from a service
+  // that cannot tell.
+  virtual engine::Signal<>* OnInterstitialOpenedSignal() { return nullptr; }
   virtual bool ShowInterstitialIfReady(const std::string& source) = 0;
   virtual bool ShowRewardedVideoIfReady(const std::string& locationID) = 0;
   virtual bool ShowBannerIfReady(BannerPosition position, BannerSize size) = 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameplay/ads/store_listing.h"
 #include "gameplay/events/event_request_menu.h"
 #include "gameplay/root/zindle_game.h"
 #include "platform/engine/application.h"
@@ -39,6 +40,11 @@ void ButtonShowMenu::OnClick() {
   if (EventAggregator* bus = ZindleGame::LiveEventAggregator()) {
     bus->Trigger(EventRequestMenu{});
   }
+}
+
+void OpenStoreListingButton::OnClick() {
+  const std::string url = StoreListing::GetURL();
+  if (!url.empty()) engine::Application::OpenURL(url);
 }
 
 void OpenURLButton::OnClick() {

@@ -5,6 +5,7 @@
 //
 //   ButtonShowMenu         raises EventRequestMenu (the play screen's panels come back on it)
 //   OpenURLButton          opens LinkToOpen's address, when there is one
+//   OpenStoreListingButton opens the game's page in the store
 
 #include "gameplay/terms/url_address.h"
 #include "platform/engine/object.h"
@@ -34,6 +35,11 @@ class SingleButtonBehaviour : public AViewBehaviour {
 };
 
 class ButtonShowMenu : public SingleButtonBehaviour {
+ public:
+  void OnClick() override;
+};
+
+class OpenStoreListingButton : public SingleButtonBehaviour {
  public:
   void OnClick() override;
 };

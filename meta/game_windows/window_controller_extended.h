@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "gameplay/ads/i_banner_permission.h"
 #include "meta/game_windows/a_currency_overlay.h"
 #include "view/windows/base_window_controller.h"
 
 namespace zindle {
 
-class WindowControllerExtended : public BaseWindowController {
+class WindowControllerExtended : public BaseWindowController, public IBannerPermission {
  public:
   OptionalCurrencyList OverlayCurrencies;
   bool ShowBanner = false;
@@ -18,6 +19,8 @@ class WindowControllerExtended : public BaseWindowController {
   std::string OpeningSound;
   std::string ClosingSound;
   bool SendScreenViewEvent = false;
+
+  bool AllowsBanner() const override { return ShowBanner; }
 
   // Only while the window has focus: Opening announces the currencies, Opened sets them.
   void OnWindowStateChange() override;

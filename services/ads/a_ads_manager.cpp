@@ -24,6 +24,7 @@ void AAdsManager::OnDestroy() {
   _onPopupClosed.Clear();
   _onInterstitialLoaded.Clear();
   _onInterstitialClosed.Clear();
+  _onInterstitialOpened.Clear();
   _onBannerVisibilityChange.Clear();
 }
 
@@ -47,9 +48,11 @@ void AAdsManager::LinkAdverts(AAdverts* adverts) {
   if (IInterstitialAds* in = adverts->Interstitial(); in != nullptr && !Linked(in)) {
     in->OnInterstitialLoadedChangeSignal().Connect(this, &AAdsManager::OnInterstitialLoaded);
     in->OnInterstitialClosedSignal().Connect(this, &AAdsManager::OnInterstitialClosed);
+    if (engine::Signal<>* opened = in->OnInterstitialOpenedSignal()) opened->Connect(this, &AAdsManager::OnInterstitialOpened);
     Link link{in, dynamic_cast<engine::Component*>(in), [this, in] {
                 in->OnInterstitialLoadedChangeSignal().DisconnectAll(this);
                 in->OnInterstitialClosedSignal().DisconnectAll(this);
+                if (engine::Signal<>* opened = in->OnInterstitialOpenedSignal()) opened->DisconnectAll(this);
               }};
     _links.push_back(std::move(link));
   }
@@ -90,6 +93,8 @@ void AAdsManager::OnInterstitialLoaded(bool loaded) { _interstitialLoaded.Set(lo
 
 void AAdsManager::OnInterstitialClosed() { _interstitialClosed = true; }
 
+void AAdsManager::OnInterstitialOpened() { _interstitialOpened = true; }
+
 void AAdsManager::OnBannerVisibilityChange(bool visible) { _onBannerVisibilityChange.Emit(visible); }
 
 void AAdsManager::UpdateRewardedVideoAvailability() {
@@ -98,7 +103,7 @@ void AAdsManager::UpdateRewardedVideoAvailability() {
 
 bool AAdsManager::HasPendingCallbacks() const {
   return _rewardedAvailability.pending || !_rewardedResults.empty() || _rewardedPlaying.pending || _popupLoaded.pending ||
-         _popupClosed || _interstitialLoaded.pending || _interstitialClosed;
+         _popupClosed || _interstitialLoaded.pending || _interstitialClosed || _interstitialOpened;
 }
 
 // ---- the per-frame step ----
@@ -133,6 +138,10 @@ void AAdsManager::DispatchLatched() {
   if (_interstitialLoaded.pending) {
     _interstitialLoaded.pending = false;
     _onInterstitialLoaded.Emit(_interstitialLoaded.value);
+  }
+  if (_interstitialOpened) {
+    _interstitialOpened = false;
+    _onInterstitialOpened.Emit();
   }
   if (_interstitialClosed) {
     _interstitialClosed = false;

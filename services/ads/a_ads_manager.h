@@ -33,6 +33,7 @@ class AAdsManager : public AServiceManager<IAds>, public IAds {
   engine::Signal<bool>& OnRewardedVideoAvailabilityChangeSignal() override { return _onRewardedVideoAvailabilityChange; }
   RewardedVideoResultSignal& OnRewardedVideoResultSignal() override { return _onRewardedVideoResult; }
   engine::Signal<>& OnInterstitialClosedSignal() override { return _onInterstitialClosed; }
+  engine::Signal<>* OnInterstitialOpenedSignal() override { return &_onInterstitialOpened; }
   bool ShowInterstitialIfReady(const std::string& source) override = 0;
   bool ShowRewardedVideoIfReady(const std::string& locationID) override = 0;
   bool ShowBannerIfReady(BannerPosition position, BannerSize size) override = 0;
@@ -76,6 +77,7 @@ class AAdsManager : public AServiceManager<IAds>, public IAds {
   virtual void OnPopupClosed();
   void OnInterstitialLoaded(bool loaded);
   virtual void OnInterstitialClosed();
+  void OnInterstitialOpened();
   // Tells the banner listeners at once.
   virtual void OnBannerVisibilityChange(bool visible);
 
@@ -126,6 +128,7 @@ class AAdsManager : public AServiceManager<IAds>, public IAds {
   engine::Signal<> _onPopupClosed;
   engine::Signal<bool> _onInterstitialLoaded;
   engine::Signal<> _onInterstitialClosed;
+  engine::Signal<> _onInterstitialOpened;
   engine::Signal<bool> _onBannerVisibilityChange;
 
   Latch<bool> _rewardedAvailability;
@@ -135,6 +138,7 @@ class AAdsManager : public AServiceManager<IAds>, public IAds {
   bool _popupClosed = false;
   Latch<bool> _interstitialLoaded;
   bool _interstitialClosed = false;
+  bool _interstitialOpened = false;
 
   std::vector<Link> _links;
 };

@@ -3,13 +3,13 @@
 namespace zindle {
 
 namespace {
-const std::optional<std::string> kNoTag;
+const std::optional<std::string> kSingleNoTag;
 }  // namespace
 
 IInterstitialAds* SingleAdsManager::ChosenInterstitial() const {
   if (IsDeveloper() && MockAdverts) {
     IInterstitialAds* mock = MockAdverts->Interstitial();
-    if (mock != nullptr && mock->IsLoaded(kNoTag)) return mock;
+    if (mock != nullptr && mock->IsLoaded(kSingleNoTag)) return mock;
   }
   return Adverts ? Adverts->Interstitial() : nullptr;
 }
@@ -17,24 +17,24 @@ IInterstitialAds* SingleAdsManager::ChosenInterstitial() const {
 IRewardedVideoAds* SingleAdsManager::ChosenRewardedVideo() const {
   if (IsDeveloper() && MockAdverts) {
     IRewardedVideoAds* mock = MockAdverts->RewardedVideo();
-    if (mock != nullptr && mock->IsLoaded(kNoTag)) return mock;
+    if (mock != nullptr && mock->IsLoaded(kSingleNoTag)) return mock;
   }
   return Adverts ? Adverts->RewardedVideo() : nullptr;
 }
 
 bool SingleAdsManager::IsInterstitialReady() const {
   IInterstitialAds* c = ChosenInterstitial();
-  return c != nullptr && c->IsLoaded(kNoTag);
+  return c != nullptr && c->IsLoaded(kSingleNoTag);
 }
 
 bool SingleAdsManager::IsRewardedVideoReady() const {
   IRewardedVideoAds* c = ChosenRewardedVideo();
-  return c != nullptr && c->IsLoaded(kNoTag);
+  return c != nullptr && c->IsLoaded(kSingleNoTag);
 }
 
 bool SingleAdsManager::IsPopupReady() const {
   IPopupAds* c = Adverts ? Adverts->Popup() : nullptr;
-  return c != nullptr && c->IsLoaded(kNoTag);
+  return c != nullptr && c->IsLoaded(kSingleNoTag);
 }
 
 bool SingleAdsManager::IsBannerReady() const {
@@ -53,19 +53,19 @@ bool SingleAdsManager::ShowInterstitialIfReady(const std::string& source) {
   (void)source;
   if (HasRemoveAds()) return false;
   IInterstitialAds* c = ChosenInterstitial();
-  return c != nullptr && c->ShowIfReady(kNoTag);
+  return c != nullptr && c->ShowIfReady(kSingleNoTag);
 }
 
 bool SingleAdsManager::ShowPopupIfReady(const std::string& source) {
   (void)source;
   if (HasRemoveAds()) return false;
   IPopupAds* c = Adverts ? Adverts->Popup() : nullptr;
-  return c != nullptr && c->ShowIfReady(std::nullopt, kNoTag);
+  return c != nullptr && c->ShowIfReady(std::nullopt, kSingleNoTag);
 }
 
 bool SingleAdsManager::ShowRewardedVideoIfReady(const std::string& locationID) {
   IRewardedVideoAds* c = ChosenRewardedVideo();
-  if (c == nullptr || !c->ShowIfReady(locationID, kNoTag)) return false;
+  if (c == nullptr || !c->ShowIfReady(locationID, kSingleNoTag)) return false;
   OnRewardedVideoPlayingChange(true);
   return true;
 }

@@ -12,7 +12,8 @@ void MediatedInterstitialAds::Start() {
   e.LoadFailed.Connect(this, [this](const engine::AdError& error) { OnLoadFailed(error); });
   e.ShowFailed.Connect(this, [this](const engine::AdError& error) { OnShowFailed(error); });
   e.Closed.Connect(this, [this] { OnClosed(); });
-  // Show succeeded, clicked, opened and rewarded need nothing from the game.
+  e.Opened.Connect(this, [this] { _onOpened.Emit(); });
+  // Show succeeded, clicked and rewarded need nothing from the game.
   _subscribed = true;
   if (AutoPreload) StartCoroutine(Preload());
 }
@@ -20,6 +21,7 @@ void MediatedInterstitialAds::Start() {
 void MediatedInterstitialAds::OnDestroy() {
   _onLoadedChange.Clear();
   _onClosed.Clear();
+  _onOpened.Clear();
   if (!_subscribed) return;
   // The SDK outlives this component; it must not call into it once it is gone.
   engine::InterstitialEvents& e = MediationSdk().Interstitial();
@@ -27,6 +29,7 @@ void MediatedInterstitialAds::OnDestroy() {
   e.LoadFailed.DisconnectAll(this);
   e.ShowFailed.DisconnectAll(this);
   e.Closed.DisconnectAll(this);
+  e.Opened.DisconnectAll(this);
   _subscribed = false;
 }
 

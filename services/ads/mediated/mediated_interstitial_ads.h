@@ -27,6 +27,7 @@ class MediatedInterstitialAds : public engine::Behaviour, public IInterstitialAd
   bool IsLoaded(const std::optional<std::string>& adTag) const override;
   engine::Signal<bool>& OnInterstitialLoadedChangeSignal() override { return _onLoadedChange; }
   engine::Signal<>& OnInterstitialClosedSignal() override { return _onClosed; }
+  engine::Signal<>* OnInterstitialOpenedSignal() override { return &_onOpened; }
 
   // Nothing while a load runs or an advert is loaded.
   void Load(const std::optional<std::string>& adTag = std::nullopt);
@@ -54,6 +55,7 @@ class MediatedInterstitialAds : public engine::Behaviour, public IInterstitialAd
   bool _subscribed = false;
   engine::Signal<bool> _onLoadedChange;
   engine::Signal<> _onClosed;
+  engine::Signal<> _onOpened;
 };
 
 }  // namespace zindle

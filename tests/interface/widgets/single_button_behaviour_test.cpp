@@ -113,4 +113,18 @@ TEST_F(SingleButtonTest, TheLinkButtonOpensItsAddressAndNothingWhenThereIsNone) 
   EXPECT_EQ(opened.back(), "https://example.com/terms");
 }
 
+TEST_F(SingleButtonTest, TheStoreButtonOpensTheGamesStorePage) {
+  engine::Button* button = nullptr;
+  MakeView<zindle::OpenStoreListingButton>("store", [&](zindle::OpenStoreListingButton& v) {
+    button = v.GetGameObject()->AddComponent<engine::Button>();
+  });
+  Show();
+  const std::string identifier = engine::Application::identifier();
+  engine::Application::SetIdentifier("com.example.kick");
+  Click(button);
+  engine::Application::SetIdentifier(identifier);
+  ASSERT_FALSE(engine::Application::OpenedURLs().empty());
+  EXPECT_EQ(engine::Application::OpenedURLs().back(), "market://details?id=com.example.kick");
+}
+
 }  // namespace

@@ -1,0 +1,46 @@
+#include "services/ads/ad_remover.h"
+
+#include "core/reload/domain_reload_handler.h"
+#include "gameplay/save/save_data.h"
+#include "services/ads/a_ads_manager.h"
+
+namespace zindle {
+
+namespace {
+engine::Signal<>& RemovedSignal() {
+  static engine::Signal<> signal;
+  return signal;
+}
+const bool kAdRemoverReset =
+    DomainReloadHandler::RegisterClearOnReload("AdRemover::SignalOnAdsRemoved", [] { RemovedSignal().Clear(); });
+}  // namespace
+
+engine::Signal<>& AdRemover::SignalOnAdsRemoved() {
+  (void)kAdRemoverReset;
+  return RemovedSignal();
+}
+
+void AdRemover::RemoveAds() {
+  if (AppDataSO* app = SaveData::AppData()) app->SetHasRemoveAds(true);
+  if (AdRemover* remover = GetInstance()) remover->Apply(true);
+  SignalOnAdsRemoved().Emit();
+}
+
+void AdRemover::Apply(bool removeAds) {
+  // A switch made on demand has no manager set.
+  AAdsManager* ads = AdsManager.Get();
+  if (ads == nullptr) return;
+  ads->SetHasRemoveAds(removeAds);
+  if (removeAds) ads->HideBanner(BannerPosition::All);
+}
+
+void AdRemover::Start() {
+  SaveData::DoWhenLoaded(CallbacksOnReady::Callback(this, 0,
+                                                    [this] {
+                                                      const AppDataSO* app = SaveData::AppData();
+                                                      Apply(app != nullptr && app->HasRemoveAds());
+                                                    }),
+                         CallOrderPriority::VeryLate);
+}
+
+}  // namespace zindle

@@ -1,0 +1,51 @@
+#include "services/ads/interstitial_config.h"
+
+#include <limits>
+
+#include "platform/serialization/json.h"
+
+namespace zindle {
+
+std::optional<InterstitialConfig> InterstitialConfig::Parse(std::string_view text, std::string* why) {
+  const auto refuse = [why](std::string reason) -> std::optional<InterstitialConfig> {
+    if (why != nullptr) *why = std::move(reason);
+    return std::nullopt;
+  };
+  engine::json::Json json;
+  try {
+    json = engine::json::Parse(text);
+  } catch (const std::exception& e) {
+    return refuse(e.what());
+  }
+  if (!json.is_object()) return refuse("not a JSON object");
+
+  InterstitialConfig config;
+  const struct {
+    const char* key;
+    int InterstitialConfig::*field;
+    int max;
+  } fields[] = {
+      {"min_lvl_index", &InterstitialConfig::MinLevelIndex, kMaxLevelIndex},
+      {"skip_cost_tokens", &InterstitialConfig::SkipCostTokens, kMaxTokens},
+      {"max_tokens", &InterstitialConfig::SkipTokenMaxLimit, kMaxTokens},
+      {"tokens_per_lvl_completion", &InterstitialConfig::SkipTokensPerLevelCompletion, kMaxTokens},
+      {"tokens_per_rewarded_video", &InterstitialConfig::SkipTokensPerRewardedVideo, kMaxTokens},
+      {"tokens_per_interstitial_seen", &InterstitialConfig::SkipTokensPerInterstitialShown, kMaxTokens},
+      {"tokens_per_goal", &InterstitialConfig::SkipTokensPerGoal, kMaxTokens},
+  };
+  for (const auto& f : fields) {
+    const auto it = json.find(f.key);
+    if (it == json.end()) continue;
+    if (!it->is_number_integer()) return refuse(std::string("\"") + f.key + "\" is not a whole number");
+    const bool negative = it->is_number_unsigned() ? false : it->get<std::int64_t>() < 0;
+    const std::uint64_t magnitude =
+        it->is_number_unsigned() ? it->get<std::uint64_t>() : static_cast<std::uint64_t>(negative ? 0 : it->get<std::int64_t>());
+    if (negative || magnitude > static_cast<std::uint64_t>(f.max)) {
+      return refuse(std::string("\"") + f.key + "\" = " + it->dump() + " is outside 0 .. " + std::to_string(f.max));
+    }
+    config.*f.field = static_cast<int>(magnitude);
+  }
+  return config;
+}
+
+}  // namespace zindle
