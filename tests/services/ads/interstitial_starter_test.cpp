@@ -11,6 +11,10 @@
 #include "gameplay/save/save_data.h"
 #include "services/ads/ad_remover.h"
 #include "services/ads/interstitial_config.h"
+#include "services/ads/mediated/mediated_adverts.h"
+#include "services/ads/mediated/mediated_banner_ads.h"
+#include "services/ads/mediated/mediated_interstitial_ads.h"
+#include "platform/sdk/ad_mediation.h"
 #include "tests/services/ads/ad_rules_test_support.h"
 
 namespace {
@@ -281,6 +285,85 @@ TEST_F(InterstitialStarterTest, ALateAnswerReplacesTheDefaultsAndALateBadOneKeep
   Load();
   EXPECT_EQ(starter->Config(), InterstitialConfig{});
   EXPECT_EQ(logs.Count(engine::LogType::Warning, "numbers in force"), 1);
+}
+
+// ---- through the mediation SDK stand-in ----
+
+class MediatedRulesTest : public ad_rules_test::AdRulesTest {
+ protected:
+  using Call = engine::AdMediation::Request::Call;
+
+  void SetUp() override {
+    AdRulesTest::SetUp();
+    engine::AdMediation::ResetShared();
+    engine::GameObject* go = engine::GameObject::Create("MediatedAdverts");
+    go->SetActive(false);
+    interstitial = go->AddComponent<zindle::MediatedInterstitialAds>();
+    auto* adverts = go->AddComponent<zindle::MediatedAdverts>();
+    adverts->AndroidAppID = "test-app-key";
+    go->SetActive(true);
+    ads = Serve(adverts);
+    starter = engine::GameObject::Create("Interstitials")->AddComponent<InterstitialStarter>();
+    Load();
+    SetLevel(4);
+  }
+  void TearDown() override {
+    AdRulesTest::TearDown();
+    engine::AdMediation::ResetShared();
+  }
+  static engine::AdMediation& Sdk() { return engine::AdMediation::Shared(); }
+  void Complete() { zindle::ZindleGame::EventAggregator()->Trigger(zindle::EventLevelCompleted(4)); }
+  // Until the preload (5 s of game time) has been answered (1 s).
+  void WaitForPreload() {
+    Advance(7.0);
+    ASSERT_TRUE(ads->IsInterstitialReady());
+  }
+
+  zindle::MediatedInterstitialAds* interstitial = nullptr;
+  zindle::SingleAdsManager* ads = nullptr;
+  InterstitialStarter* starter = nullptr;
+};
+
+TEST_F(MediatedRulesTest, APreloadedInterstitialPlaysWithTheGameStillAndIsLoadedAgainAfterTheClose) {
+  Complete();
+  EXPECT_EQ(starter->InterstitialsShown(), 0) << "nothing loaded yet";
+  WaitForPreload();
+  EXPECT_EQ(Sdk().RequestCount(Call::LoadInterstitial), 1);
+  // The advert plays for eight seconds of real time: longer than the wait for it to open would be
+  // if it had not opened.
+  Sdk().SetAdDuration(8.0);
+  Complete();
+  ASSERT_EQ(starter->InterstitialsShown(), 1);
+  EXPECT_EQ(TimeScale(), 0.0f);
+  Advance(6.0);
+  EXPECT_EQ(Sdk().ShownCount(engine::AdUnit::Interstitial), 1);
+  EXPECT_EQ(TimeScale(), 0.0f) << "opened, so the game waits for the close";
+  Advance(4.0);
+  EXPECT_EQ(TimeScale(), 1.0f);
+  EXPECT_EQ(Overlay(), 0);
+  EXPECT_EQ(Sdk().RequestCount(Call::LoadInterstitial), 2) << "loaded again after the close";
+}
+
+TEST_F(MediatedRulesTest, AShowThatFailsCountsAsTheCloseAndALoadFollows) {
+  WaitForPreload();
+  Sdk().ScriptNextShow(engine::AdUnit::Interstitial, engine::AdMediation::ShowOutcome::FailToShow);
+  Complete();
+  EXPECT_EQ(TimeScale(), 0.0f);
+  Frame();
+  Frame();
+  EXPECT_EQ(TimeScale(), 1.0f) << "the failure came in place of the close";
+  EXPECT_EQ(Overlay(), 0);
+  EXPECT_EQ(Sdk().RequestCount(Call::LoadInterstitial), 2);
+}
+
+TEST_F(MediatedRulesTest, AShowWithNothingLoadedAsksForALoad) {
+  Sdk().SetLoadDelay(engine::AdUnit::Interstitial, 100.0);
+  Advance(6.0);  // the preload is asked for, and takes long
+  interstitial->Load();
+  EXPECT_EQ(Sdk().RequestCount(Call::LoadInterstitial), 1);
+  EXPECT_FALSE(ads->ShowInterstitialIfReady("CompletedLevel"));
+  Complete();
+  EXPECT_EQ(TimeScale(), 1.0f);
 }
 
 }  // namespace
