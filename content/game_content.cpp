@@ -52,11 +52,18 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/sdk/remote_config.h"
 #include "platform/serialization/serializer.h"
+#include "services/ads/ad_remover.h"
+#include "services/ads/banner_display_manager.h"
+#include "services/ads/interstitial_starter.h"
 #include "services/ads/mediated/mediated_adverts.h"
 #include "services/ads/mediated/mediated_banner_ads.h"
 #include "services/ads/mediated/mediated_interstitial_ads.h"
 #include "services/ads/mediated/mediated_rewarded_video_ads.h"
 #include "services/ads/single_ads_manager.h"
+#include "services/analytics/base_analytics_manager.h"
+#include "services/analytics/crash_reporting_init.h"
+#include "services/analytics/engagement_time_tracker.h"
+#include "services/analytics/sdk_analytics_implementation.h"
 #include "view/loc/localize.h"
 #include "view/screens/screen_manager.h"
 #include "view/windows/animation/window_animation_controller.h"
@@ -321,6 +328,27 @@ void BuildManagersScene(engine::Scene&) {
   ads->MoveUnderGlobalManager = false;
   ads->Adverts = adverts;
 
+  // The game's advert rules: interstitials between levels, the banner, the remove-ads switch.
+  const nlohmann::json adSettings = ReadJson("settings/ads.json");
+  GameObject::Create("InterstitialStarter", m)->AddComponent<InterstitialStarter>();
+  GameObject::Create("BannerDisplayManager", m)->AddComponent<BannerDisplayManager>();
+  // A singleton that keeps itself across scene loads, so a root of its own.
+  auto* remover = GameObject::Create("AdRemover")->AddComponent<AdRemover>();
+  remover->AdsManager = ads;
+  remover->RemoveAdsProductID = adSettings.at("RemoveAdsProductID").get<std::string>();
+
+  // Analytics over the SDK, whose back end also serves the game's small analytics sink; the
+  // engagement time; the crash reporter's place.
+  auto* analyticsObject = GameObject::Create("Analytics", m);
+  analyticsObject->SetActive(false);
+  auto* analytics = analyticsObject->AddComponent<BaseAnalyticsManager>();
+  analytics->MoveUnderGlobalManager = false;
+  analytics->Implementation = analyticsObject->AddComponent<SdkAnalyticsImplementation>();
+  analytics->RegisterImplementationAsAnalytics = true;
+  analyticsObject->SetActive(true);
+  GameObject::Create("EngagementTimeTracker", m)->AddComponent<EngagementTimeTracker>()->MoveUnderGlobalManager = false;
+  GameObject::Create("CrashReporting", m)->AddComponent<CrashReportingInit>();
+
   managers->SetActive(true);
 }
 
@@ -333,6 +361,7 @@ void BuildMainScene(engine::Scene&) {
   BuildHud(go->GetTransform());
   auto* controller = go->AddComponent<MainScreenController>();
   controller->LevelManager = LevelManager::Instance();
+  controller->ShowBanner = true;
 }
 
 }  // namespace

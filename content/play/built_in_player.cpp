@@ -33,6 +33,8 @@
 #include "platform/engine/time.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "services/ads/banner_display_manager.h"
+#include "services/ads/interstitial_starter.h"
 #include "view/windows/window_manager.h"
 
 namespace zindle::content {
@@ -283,15 +285,24 @@ void BuiltInPlayer::OnAfterLevelResult(EventAfterLevelResult& e) {
     ++_videosThisLevel;
   }
   const double after = Coins();
-  _print(fmt::format("level {} claimed: {} coins{}; coins {} -> {}; windows: {}; videos watched: {}{}",
+  _print(fmt::format("level {} claimed: {} coins{}; coins {} -> {}; windows: {}; videos watched: {}{}{}",
                      e.Context ? e.Context->LevelNumber : 0, after - _coinsBeforeClaim,
                      multiplied ? fmt::format(" (x{} after a video)", e.Result->VideoMultiplier) : std::string(" (x1)"),
                      _coinsBeforeClaim, after, _windowsThisLevel, _videosThisLevel,
                      _videosUnavailable > 0 ? fmt::format(" ({} asked for while none was ready)", _videosUnavailable)
-                                            : std::string()));
+                                            : std::string(),
+                     InterstitialsText()));
   _windowsThisLevel.clear();
   _videosThisLevel = 0;
   _videosUnavailable = 0;
+}
+
+std::string BuiltInPlayer::InterstitialsText() {
+  const InterstitialStarter* starter = engine::FindObjectOfType<InterstitialStarter>();
+  if (starter == nullptr) return {};
+  const BannerDisplayManager* banner = engine::FindObjectOfType<BannerDisplayManager>();
+  return fmt::format("; interstitials shown: {}, skip tokens left: {}; banner {}", starter->InterstitialsShown(),
+                     starter->CurrentSkipTokens(), banner != nullptr && banner->IsVisible() ? "shown" : "hidden");
 }
 
 void BuiltInPlayer::OnReviveOfferResult(EventReviveOfferResult& e) {

@@ -78,6 +78,9 @@ class BuiltInPlayer {
   void AnswerRestart(WindowDetail& window);
   bool Chance(float p);
   static double Coins();
+  // The interstitials shown so far this run, the skip tokens held and the banner, for the claim
+  // line.
+  static std::string InterstitialsText();
 
   Printer _print;
   std::mt19937 _random;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -184,6 +187,47 @@ TEST_F(ZindleProgramTest, OptionsThatReadStillBootTheGame) {
   EXPECT_NE(run.output.find("zindle: device clock moved by -90m"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("zindle: screen \"Main\" reached"), std::string::npos) << run.output;
   EXPECT_TRUE(fs::is_directory(data));
+}
+
+TEST_F(ZindleProgramTest, TenLevelsShowInterstitialsFromTheAllowedLevelAndLeaveAValidAnalyticsLog) {
+  const fs::path data = root_ / "data";
+  const ProgramRun run = RunPlay({"--levels", "10", "--data", data.string()});
+  ASSERT_TRUE(run.exited) << run.output;
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: played 10 level(s)"), std::string::npos) << run.output;
+
+  // Each claim line ends with the advert state; none shows before level 5 (index 4), and the game
+  // went on after each, since all ten levels were played.
+  int lastShown = 0;
+  int claims = 0;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    const auto at = line.find("interstitials shown: ");
+    if (line.find(" claimed: ") == std::string::npos || at == std::string::npos) continue;
+    ++claims;
+    const int level = std::stoi(line.substr(line.find("level ") + 6));
+    lastShown = std::stoi(line.substr(at + 21));
+    if (level < 5) {
+      EXPECT_EQ(lastShown, 0) << line;
+    }
+    EXPECT_NE(line.find(level >= 3 ? "banner shown" : "banner hidden"), std::string::npos) << line;
+  }
+  EXPECT_EQ(claims, 10) << run.output;
+  EXPECT_GT(lastShown, 0) << run.output;
+
+  std::ifstream log(data / "analytics.jsonl");
+  ASSERT_TRUE(log) << "no analytics log";
+  int objects = 0;
+  bool engagement = false;
+  for (std::string line; std::getline(log, line);) {
+    const nlohmann::json json = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(json.is_object()) << line;
+    EXPECT_TRUE(json.contains("time")) << line;
+    if (json.value("event", "") == "user_engagement") engagement = true;
+    ++objects;
+  }
+  EXPECT_GT(objects, 0);
+  EXPECT_TRUE(engagement);
 }
 
 }  // namespace
