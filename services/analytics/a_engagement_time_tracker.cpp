@@ -21,8 +21,8 @@ void AEngagementTimeTracker::OnStart() {
   if (IsUserEligibleForTracking()) StartTracking();
 }
 
-void AEngagementTimeTracker::MarkDirty() {
-  if (ASaveObjectDirty* root = RootSaveObject()) root->SetDirty(DirtyFlag::OnEndOfFrame);
+void AEngagementTimeTracker::MarkDirty(DirtyFlag flag) {
+  if (ASaveObjectDirty* root = RootSaveObject()) root->SetDirty(flag);
 }
 
 void AEngagementTimeTracker::StartTracking() {
@@ -42,14 +42,14 @@ engine::Routine AEngagementTimeTracker::AutoSave() {
   }
 }
 
-void AEngagementTimeTracker::Commit(bool continueTracking) {
+void AEngagementTimeTracker::Commit(bool continueTracking, DirtyFlag flag) {
   IEngagementTimeSO* data = Data();
   if (data == nullptr) return;
   const std::int64_t now = GetCurrentTimestamp();
   const std::int64_t start = data->TrackingStartTimestamp();
   if (start > 0 && now > start) data->SetRecordedTimeSeconds(data->RecordedTimeSeconds() + (now - start));
   data->SetTrackingStartTimestamp(continueTracking ? now : -1);
-  MarkDirty();
+  MarkDirty(flag);
   if (!continueTracking && _autoSave) {
     StopCoroutine(*_autoSave);
     _autoSave.reset();
@@ -60,7 +60,7 @@ void AEngagementTimeTracker::OnApplicationPause(bool paused) {
   // Before the start handler the record may not even exist: the save data is still loading.
   if (!_isInitialized || !IsUserEligibleForTracking()) return;
   if (paused) {
-    Commit(false);
+    Commit(false, DirtyFlag::Immediate);
   } else {
     StartTracking();
   }

@@ -6,12 +6,15 @@
 //
 // Nothing is tracked before the start handler has run (IsInitialized): a pause or resume that
 // comes before it, while the save data is still loading, is ignored, since the record it would
-// commit to does not exist yet. Registers under IEngagementTimeTracker when it wakes.
+// commit to does not exist yet. The commit at a pause is saved at once: a phone may suspend the
+// process before the end of that frame, and the seconds would be lost. Registers under
+// IEngagementTimeTracker when it wakes.
 
 #include <cstdint>
 #include <optional>
 
 #include "core/game/a_service_manager.h"
+#include "core/saving/dirty_flag.h"
 #include "gameplay/analytics/i_engagement_time_tracker.h"
 #include "gameplay/save/engagement_time_so.h"
 #include "platform/engine/routine.h"
@@ -31,8 +34,9 @@ class AEngagementTimeTracker : public AServiceManager<IEngagementTimeTracker>, p
   virtual float AutoSaveIntervalSeconds() const { return 30.0f; }
 
   // Adds the running stretch to the recorded seconds; the stretch starts again now when
-  // continuing, else tracking stops (and with it the auto-save).
-  void Commit(bool continueTracking);
+  // continuing, else tracking stops (and with it the auto-save). The record is marked dirty with
+  // `flag`.
+  void Commit(bool continueTracking, DirtyFlag flag = DirtyFlag::OnEndOfFrame);
   void StartTracking();
 
  protected:
@@ -50,7 +54,7 @@ class AEngagementTimeTracker : public AServiceManager<IEngagementTimeTracker>, p
 
  private:
   engine::Routine AutoSave();
-  void MarkDirty();
+  void MarkDirty(DirtyFlag flag = DirtyFlag::OnEndOfFrame);
 
   bool _isInitialized = false;
   std::optional<engine::Coroutine> _autoSave;

@@ -38,7 +38,7 @@ TEST_F(EngagementTest, SecondsOfPlayAddUpAcrossPauseAndResumeAndTheBackgroundIsN
   EXPECT_EQ(Record().RecordedTimeSeconds(), playedBeforePause);
   EXPECT_EQ(Record().TrackingStartTimestamp(), -1);
   EXPECT_FALSE(tracker->IsAutoSaveRunning());
-  EXPECT_EQ(SaveData::AppData()->GetDirtyFlag(), zindle::DirtyFlag::OnEndOfFrame);
+  EXPECT_EQ(SaveData::AppData()->GetDirtyFlag(), zindle::DirtyFlag::NoChange) << "saved at once, not at the frame's end";
 
   clock->AdvanceSeconds(600.0);  // the phone sleeps in the background
   EXPECT_EQ(tracker->TotalUserEngagement(), playedBeforePause);
