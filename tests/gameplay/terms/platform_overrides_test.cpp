@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "platform/engine/log.h"
 #include "platform/sdk/remote_config.h"
 #include "platform/serialization/serializer.h"
+#include "tests/support/table_remote.h"
 
 namespace {
 
@@ -98,17 +98,7 @@ TEST_F(PlatformOverridesTest, OtherValueTypesWorkTheSameWay) {
 
 // ---- links ----
 
-// Answers from a table; the fetch itself is ended by the test.
-class TableRemote : public engine::IRemoteConfig {
- public:
-  std::map<std::string, std::string> values;
-  void FetchAsync(double, FetchCallback) override {}
-  bool Activate() override { return true; }
-  std::string GetValue(const std::string& key) const override {
-    auto it = values.find(key);
-    return it == values.end() ? std::string() : it->second;
-  }
-};
+using test_support::TableRemote;
 
 class URLAddressTest : public PlatformOverridesTest {
  protected:
