@@ -16,6 +16,10 @@
 #include "platform/engine/scene.h"
 #include "services/ads/ad_remover.h"
 #include "services/ads/single_ads_manager.h"
+#include "platform/sdk/ad_mediation.h"
+#include "services/ads/mediated/mediated_adverts.h"
+#include "services/ads/mediated/mediated_banner_ads.h"
+#include "tests/services/ads/ad_rules_test_support.h"
 #include "tests/services/ads/ads_test_support.h"
 #include "tests/support/manager_builders.h"
 #include "tests/support/table_remote.h"
@@ -215,6 +219,61 @@ TEST_F(BannerTest, WithAdsRemovedTheBannerStaysHiddenAndTheRemovalHidesAShownOne
   Change("Shop");
   Change("Main");
   EXPECT_FALSE(Shown());
+}
+
+// ---- through the mediation SDK stand-in ----
+
+class MediatedBannerRulesTest : public ad_rules_test::AdRulesTest {
+ protected:
+  using Call = engine::AdMediation::Request::Call;
+
+  void SetUp() override {
+    AdRulesTest::SetUp();
+    engine::AdMediation::ResetShared();
+    engine::GameObject* go = engine::GameObject::Create("MediatedAdverts");
+    go->SetActive(false);
+    go->AddComponent<zindle::MediatedBannerAds>();
+    go->AddComponent<zindle::MediatedAdverts>()->AndroidAppID = "test-app-key";
+    go->SetActive(true);
+    Serve(go->GetComponent<zindle::MediatedAdverts>());
+    banner = engine::GameObject::Create("Banner")->AddComponent<BannerDisplayManager>();
+    Load();
+    SetLevel(2);
+  }
+  void TearDown() override {
+    AdRulesTest::TearDown();
+    engine::AdMediation::ResetShared();
+  }
+  static engine::AdMediation& Sdk() { return engine::AdMediation::Shared(); }
+
+  BannerDisplayManager* banner = nullptr;
+};
+
+TEST_F(MediatedBannerRulesTest, AShowBeforeThePreloadLoadsTheBannerAndItAppearsOnceLoaded) {
+  banner->AllowBannerInCurrentView();
+  EXPECT_TRUE(banner->IsVisible());
+  EXPECT_EQ(Sdk().RequestCount(Call::LoadBanner), 1);
+  EXPECT_EQ(Sdk().BannerSize(), engine::SdkBannerSize::Smart);
+  EXPECT_EQ(Sdk().BannerPosition(), engine::SdkBannerPosition::Bottom);
+  Advance(2.0);
+  EXPECT_TRUE(Sdk().IsBannerVisible()) << "meant to be shown, so not hidden when the load lands";
+  banner->DisallowBannerInCurrentView();
+  EXPECT_FALSE(Sdk().IsBannerVisible());
+  Advance(6.0);  // the preload finds it loaded for the same place and size, and keeps it hidden
+  EXPECT_EQ(Sdk().RequestCount(Call::LoadBanner), 1);
+  EXPECT_FALSE(Sdk().IsBannerVisible());
+  banner->AllowBannerInCurrentView();
+  EXPECT_TRUE(Sdk().IsBannerVisible());
+}
+
+TEST_F(MediatedBannerRulesTest, APreloadedBannerStaysHiddenUntilTheRulesShowIt) {
+  Advance(7.0);
+  EXPECT_TRUE(Sdk().IsBannerLoaded());
+  EXPECT_FALSE(Sdk().IsBannerVisible());
+  banner->AllowBannerInCurrentView();
+  EXPECT_TRUE(Sdk().IsBannerVisible());
+  EXPECT_EQ(Sdk().RequestCount(Call::DisplayBanner), 1);
+  EXPECT_EQ(Sdk().RequestCount(Call::LoadBanner), 1);
 }
 
 }  // namespace

@@ -356,14 +356,15 @@ TEST_F(MediatedRulesTest, AShowThatFailsCountsAsTheCloseAndALoadFollows) {
   EXPECT_EQ(Sdk().RequestCount(Call::LoadInterstitial), 2);
 }
 
-TEST_F(MediatedRulesTest, AShowWithNothingLoadedAsksForALoad) {
-  Sdk().SetLoadDelay(engine::AdUnit::Interstitial, 100.0);
-  Advance(6.0);  // the preload is asked for, and takes long
-  interstitial->Load();
+TEST_F(MediatedRulesTest, AFailedPreloadLeavesNothingToShowAndTheGameUntouched) {
+  Sdk().FailNextLoad(engine::AdUnit::Interstitial);
+  Advance(7.0);
   EXPECT_EQ(Sdk().RequestCount(Call::LoadInterstitial), 1);
-  EXPECT_FALSE(ads->ShowInterstitialIfReady("CompletedLevel"));
+  EXPECT_FALSE(ads->IsInterstitialReady());
   Complete();
+  EXPECT_EQ(starter->InterstitialsShown(), 0);
   EXPECT_EQ(TimeScale(), 1.0f);
+  EXPECT_EQ(Overlay(), 0);
 }
 
 }  // namespace
