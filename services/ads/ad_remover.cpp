@@ -35,10 +35,11 @@ void AdRemover::Apply(bool removeAds) {
 }
 
 void AdRemover::Start() {
+  engine::Ref<AdRemover> self(this);
   SaveData::DoWhenLoaded(CallbacksOnReady::Callback(this, 0,
-                                                    [this] {
+                                                    [self] {
                                                       const AppDataSO* app = SaveData::AppData();
-                                                      Apply(app != nullptr && app->HasRemoveAds());
+                                                      if (self) self->Apply(app != nullptr && app->HasRemoveAds());
                                                     }),
                          CallOrderPriority::VeryLate);
 }

@@ -159,17 +159,18 @@ void InterstitialStarter::OnEventTriggered(EventLevelRestarted&) { TryShowInters
 void InterstitialStarter::OnEventTriggered(EventGoalScored&) { GrantTokens(Config().SkipTokensPerGoal); }
 
 void InterstitialStarter::Start() {
-  SaveData::DoWhenLoaded(CallbacksOnReady::Callback(this, 0,
-                                                    [this] {
-                                                      IAds* ads = Ads();
-                                                      if (ads == nullptr || _listeningToRewarded) return;
-                                                      _listeningToRewarded = true;
-                                                      ads->OnRewardedVideoResultSignal().Connect(
-                                                          this, [this](const std::optional<std::string>&, bool completed) {
-                                                            if (completed) GrantTokens(Config().SkipTokensPerRewardedVideo);
-                                                          });
-                                                    }),
+  engine::Ref<InterstitialStarter> self(this);
+  SaveData::DoWhenLoaded(CallbacksOnReady::Callback(this, 0, [self] { if (self) self->ListenToRewardedResults(); }),
                          CallOrderPriority::Late);
+}
+
+void InterstitialStarter::ListenToRewardedResults() {
+  IAds* ads = Ads();
+  if (ads == nullptr || _listeningToRewarded) return;
+  _listeningToRewarded = true;
+  ads->OnRewardedVideoResultSignal().Connect(this, [this](const std::optional<std::string>&, bool completed) {
+    if (completed) GrantTokens(Config().SkipTokensPerRewardedVideo);
+  });
 }
 
 void InterstitialStarter::OnDestroy() {

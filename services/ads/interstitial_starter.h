@@ -66,6 +66,8 @@ class InterstitialStarter : public AEventListenerBehaviour<EventLevelCompleted, 
 
  private:
   IAds* Ads();
+  // From the save data's load on (priority Late): completed rewarded videos earn tokens.
+  void ListenToRewardedResults();
   void TakeConfig(const InterstitialConfig& config);
   void ReadRemote(const std::string& text, bool late);
   void SetTokens(int tokens);

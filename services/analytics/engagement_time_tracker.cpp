@@ -9,7 +9,13 @@
 namespace zindle {
 
 void EngagementTimeTracker::Start() {
-  SaveData::DoWhenLoaded(CallbacksOnReady::Callback(this, 0, [this] { OnStart(); }), CallOrderPriority::Early);
+  // The tracker may be gone by the time the save data is in.
+  engine::Ref<EngagementTimeTracker> self(this);
+  SaveData::DoWhenLoaded(CallbacksOnReady::Callback(this, 0,
+                                                    [self] {
+                                                      if (self) self->OnStart();
+                                                    }),
+                         CallOrderPriority::Early);
 }
 
 IEngagementTimeSO* EngagementTimeTracker::Data() {
