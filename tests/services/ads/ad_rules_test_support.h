@@ -16,6 +16,8 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/time.h"
+#include "platform/sdk/ad_mediation.h"
+#include "services/ads/mediated/mediated_adverts.h"
 #include "services/ads/single_ads_manager.h"
 #include "tests/services/ads/ads_test_support.h"
 #include "tests/support/loaded_save_data.h"
@@ -58,6 +60,34 @@ class AdRulesTest : public test_support::LoadedSaveDataTest {
   test_support::TableRemote remote;
   zindle::IntVariable* levelIndex = nullptr;
   engine::ScopedLogCapture logs;
+};
+
+// The same over the mediated advert system on a fresh SDK stand-in.
+class MediatedAdRulesTest : public AdRulesTest {
+ protected:
+  using Call = engine::AdMediation::Request::Call;
+
+  void SetUp() override {
+    AdRulesTest::SetUp();
+    engine::AdMediation::ResetShared();
+  }
+  void TearDown() override {
+    AdRulesTest::TearDown();
+    engine::AdMediation::ResetShared();
+  }
+  static engine::AdMediation& Sdk() { return engine::AdMediation::Shared(); }
+
+  // The system with one component of each kind given (a pointer to each is set), served.
+  template <class... Kinds>
+  zindle::SingleAdsManager* ServeMediated(Kinds**... components) {
+    engine::GameObject* go = engine::GameObject::Create("MediatedAdverts");
+    go->SetActive(false);
+    ((*components = go->AddComponent<Kinds>()), ...);
+    auto* adverts = go->AddComponent<zindle::MediatedAdverts>();
+    adverts->AndroidAppID = "test-app-key";
+    go->SetActive(true);
+    return Serve(adverts);
+  }
 };
 
 }  // namespace ad_rules_test

@@ -16,8 +16,6 @@
 #include "platform/engine/scene.h"
 #include "services/ads/ad_remover.h"
 #include "services/ads/single_ads_manager.h"
-#include "platform/sdk/ad_mediation.h"
-#include "services/ads/mediated/mediated_adverts.h"
 #include "services/ads/mediated/mediated_banner_ads.h"
 #include "tests/services/ads/ad_rules_test_support.h"
 #include "tests/services/ads/ads_test_support.h"
@@ -223,29 +221,17 @@ TEST_F(BannerTest, WithAdsRemovedTheBannerStaysHiddenAndTheRemovalHidesAShownOne
 
 // ---- through the mediation SDK stand-in ----
 
-class MediatedBannerRulesTest : public ad_rules_test::AdRulesTest {
+class MediatedBannerRulesTest : public ad_rules_test::MediatedAdRulesTest {
  protected:
-  using Call = engine::AdMediation::Request::Call;
-
   void SetUp() override {
-    AdRulesTest::SetUp();
-    engine::AdMediation::ResetShared();
-    engine::GameObject* go = engine::GameObject::Create("MediatedAdverts");
-    go->SetActive(false);
-    go->AddComponent<zindle::MediatedBannerAds>();
-    go->AddComponent<zindle::MediatedAdverts>()->AndroidAppID = "test-app-key";
-    go->SetActive(true);
-    Serve(go->GetComponent<zindle::MediatedAdverts>());
-    banner = engine::GameObject::Create("Banner")->AddComponent<BannerDisplayManager>();
+    MediatedAdRulesTest::SetUp();
+    // Loaded first, so the preload's seconds count from here, whatever frames the load took.
     Load();
+    zindle::MediatedBannerAds* mediated = nullptr;
+    ServeMediated(&mediated);
+    banner = engine::GameObject::Create("Banner")->AddComponent<BannerDisplayManager>();
     SetLevel(2);
   }
-  void TearDown() override {
-    AdRulesTest::TearDown();
-    engine::AdMediation::ResetShared();
-  }
-  static engine::AdMediation& Sdk() { return engine::AdMediation::Shared(); }
-
   BannerDisplayManager* banner = nullptr;
 };
 

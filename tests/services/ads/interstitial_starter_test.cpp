@@ -11,10 +11,8 @@
 #include "gameplay/save/save_data.h"
 #include "services/ads/ad_remover.h"
 #include "services/ads/interstitial_config.h"
-#include "services/ads/mediated/mediated_adverts.h"
 #include "services/ads/mediated/mediated_banner_ads.h"
 #include "services/ads/mediated/mediated_interstitial_ads.h"
-#include "platform/sdk/ad_mediation.h"
 #include "tests/services/ads/ad_rules_test_support.h"
 
 namespace {
@@ -289,29 +287,17 @@ TEST_F(InterstitialStarterTest, ALateAnswerReplacesTheDefaultsAndALateBadOneKeep
 
 // ---- through the mediation SDK stand-in ----
 
-class MediatedRulesTest : public ad_rules_test::AdRulesTest {
+class MediatedRulesTest : public ad_rules_test::MediatedAdRulesTest {
  protected:
-  using Call = engine::AdMediation::Request::Call;
-
   void SetUp() override {
-    AdRulesTest::SetUp();
-    engine::AdMediation::ResetShared();
-    engine::GameObject* go = engine::GameObject::Create("MediatedAdverts");
-    go->SetActive(false);
-    interstitial = go->AddComponent<zindle::MediatedInterstitialAds>();
-    auto* adverts = go->AddComponent<zindle::MediatedAdverts>();
-    adverts->AndroidAppID = "test-app-key";
-    go->SetActive(true);
-    ads = Serve(adverts);
-    starter = engine::GameObject::Create("Interstitials")->AddComponent<InterstitialStarter>();
+    MediatedAdRulesTest::SetUp();
+    // Loaded first: the load takes frames of its own (real time on the storages' workers), and
+    // the preload's seconds must count from here.
     Load();
+    ads = ServeMediated(&interstitial);
+    starter = engine::GameObject::Create("Interstitials")->AddComponent<InterstitialStarter>();
     SetLevel(4);
   }
-  void TearDown() override {
-    AdRulesTest::TearDown();
-    engine::AdMediation::ResetShared();
-  }
-  static engine::AdMediation& Sdk() { return engine::AdMediation::Shared(); }
   void Complete() { zindle::ZindleGame::EventAggregator()->Trigger(zindle::EventLevelCompleted(4)); }
   // Until the preload (5 s of game time) has been answered (1 s).
   void WaitForPreload() {
