@@ -215,11 +215,18 @@ TEST_F(InterstitialStarterTest, RemovedAdsBlockInterstitialsButNotRewardedVideos
 TEST_F(InterstitialStarterTest, TheSavedRemovalIsAppliedAtStartAndTheSignalFiresOncePerRemoval) {
   Load();
   SaveData::AppData()->SetHasRemoveAds(true);
-  // A switch that starts now (the save data is in) applies the saved flag.
-  auto* later = engine::GameObject::Create("AdRemover2")->AddComponent<zindle::AdRemover>();
+  SaveData::AppData()->SetDirty(zindle::DirtyFlag::Immediate);
+  // The next run: the switch starts before the save data is in, and applies the saved flag once
+  // it is.
+  SaveData::ResetClassState();
   ads->SetHasRemoveAds(false);
-  later->AdsManager = ads;
+  engine::DestroyImmediate(remover->GetGameObject());
+  auto* next = engine::GameObject::Create("AdRemover")->AddComponent<zindle::AdRemover>();
+  next->AdsManager = ads;
   Frame();
+  EXPECT_FALSE(ads->HasRemoveAds());
+  Load();
+  EXPECT_TRUE(SaveData::AppData()->HasRemoveAds());
   EXPECT_TRUE(ads->HasRemoveAds());
 
   int fired = 0;
