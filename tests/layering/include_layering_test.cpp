@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,9 +26,10 @@ TEST(IncludeLayering, TheTreeKeepsItsLayers) {
 class IncludeLayeringRules : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("layering-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
+    // A directory of its own: several builds' tests may run side by side on one machine.
+    std::string pattern = (fs::temp_directory_path() / "layering-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
     Write("CMakeLists.txt",
           "zindle_library(zindle_engine platform/engine)\n"
           "zindle_library(zindle_core core zindle_engine)\n"
