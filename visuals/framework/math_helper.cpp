@@ -7,7 +7,7 @@
 namespace zindle::visuals {
 
 namespace {
-constexpr float kTurn = 6.28f;
+constexpr float kOutlineTurn = 6.28f;
 constexpr float kDegreesPerRadian = 57.29578f;
 }  // namespace
 
@@ -58,7 +58,7 @@ glm::vec2 MathHelper::GetRectPositionUniform(float width, float height, float t)
 }
 
 glm::vec2 MathHelper::GetCirclePosition(float xRange, float yRange, float t) {
-  return {std::sin(t * kTurn) * xRange, std::cos(t * kTurn) * yRange};
+  return {std::sin(t * kOutlineTurn) * xRange, std::cos(t * kOutlineTurn) * yRange};
 }
 
 float MathHelper::GetLineLength(const std::vector<glm::vec3>& points) {
