@@ -26,9 +26,6 @@ struct RendererChangeKey {
   std::string ToString() const;
 };
 
-// The colour as 0xRRGGBBAA: each channel clamped to 0..1, times 255, rounded half away from zero.
-std::uint32_t ToRgba32(const glm::vec4& color);
-
 class IRendererWrapper {
  public:
   virtual ~IRendererWrapper() = default;

@@ -1,28 +1,19 @@
 #include "visuals/renderers/renderer_wrapper.h"
 
-#include <cmath>
+#include <cstdio>
 
-#include <fmt/format.h>
-
+#include "platform/engine/rendering/color_utility.h"
 #include "platform/engine/rendering/sprite.h"
 #include "visuals/renderers/texture_helper.h"
 #include "visuals/shading/shared_material.h"
 
 namespace zindle::visuals {
 
-std::uint32_t ToRgba32(const glm::vec4& color) {
-  std::uint32_t out = 0;
-  for (int i = 0; i < 4; ++i) {
-    float c = color[i];
-    c = c < 0.0f ? 0.0f : (c > 1.0f ? 1.0f : c);
-    out = (out << 8) | static_cast<std::uint32_t>(std::lround(c * 255.0f));
-  }
-  return out;
-}
-
 std::string RendererChangeKey::ToString() const {
-  return fmt::format("{}:{}:{}:{:08X}:{}:{}:{}", sprite.empty() ? "null" : sprite, textureId, materialId, rgba, kinds,
-                     firstComponentId, pairs);
+  char numbers[96];
+  std::snprintf(numbers, sizeof numbers, ":%d:%d:%08X:%u:%d:%d", textureId, materialId, static_cast<unsigned>(rgba),
+                kinds, firstComponentId, pairs);
+  return (sprite.empty() ? std::string("null") : sprite) + numbers;
 }
 
 void RendererWrapper::SetGameObject(engine::GameObject* gameObject) {
@@ -151,7 +142,7 @@ RendererChangeKey RendererWrapper::GetHasCodeWraper() const {
     if (const engine::Texture2D* texture = sprite->textureAsset()) key.textureId = texture->GetInstanceID();
   }
   if (const engine::Material* material = GetMaterial()) key.materialId = material->GetInstanceID();
-  key.rgba = ToRgba32(GetColor());
+  key.rgba = engine::ToRgba32(GetColor());
   key.kinds = (IsImage() ? 1u : 0u) | (IsSpriteRenderer() ? 2u : 0u) | (IsRawImage() ? 4u : 0u);
   return key;
 }

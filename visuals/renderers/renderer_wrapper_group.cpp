@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/rendering/color_utility.h"
 #include "visuals/shading/shared_material.h"
 
 namespace zindle::visuals {
@@ -143,7 +144,7 @@ engine::Material* RendererWrapperGroup::GetMaterial() const {
 RendererChangeKey RendererWrapperGroup::GetHasCodeWraper() const {
   RendererChangeKey key;
   if (const engine::Material* material = GetMaterial()) key.materialId = material->GetInstanceID();
-  key.rgba = ToRgba32(GetColor());
+  key.rgba = engine::ToRgba32(GetColor());
   if (!m_Renderes.empty()) {
     const Pair& first = m_Renderes.front();
     key.firstComponentId = first.component() != nullptr ? first.component()->GetInstanceID() : 0;

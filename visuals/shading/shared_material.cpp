@@ -1,19 +1,17 @@
 #include "visuals/shading/shared_material.h"
 
-#include "core/reload/domain_reload_handler.h"
 #include "platform/engine/rendering/material_assets.h"
+#include "visuals/framework/visual_context.h"
 
 namespace zindle::visuals {
 
 namespace {
 
-std::unique_ptr<SharedMaterial>& SharedMaterialSlot() {
-  static std::unique_ptr<SharedMaterial> instance;
-  return instance;
-}
+struct SharedMaterialHolder {
+  std::unique_ptr<SharedMaterial> instance;
+};
 
-const bool kSharedMaterialReset =
-    DomainReloadHandler::RegisterClearOnReload("SharedMaterial.Instance", [] { SharedMaterial::Reset(); });
+std::unique_ptr<SharedMaterial>& SharedMaterialSlot() { return VisualContext::Get().State<SharedMaterialHolder>().instance; }
 
 const MaterialPtr& PickByMode(BlendModeFast::BlendMode mode, const MaterialPtr& noAlpha, const MaterialPtr& alpha,
                               const MaterialPtr& additive, const MaterialPtr& multiply, const MaterialPtr& overlay) {
@@ -29,7 +27,6 @@ const MaterialPtr& PickByMode(BlendModeFast::BlendMode mode, const MaterialPtr& 
 }  // namespace
 
 SharedMaterial& SharedMaterial::Instance() {
-  (void)kSharedMaterialReset;
   auto& slot = SharedMaterialSlot();
   if (!slot) slot.reset(new SharedMaterial());
   return *slot;

@@ -2,7 +2,8 @@
 // The process-wide preset materials of the dynamic looks, loaded by path on first use and shared by
 // every look that needs no values of its own, and the names of the shaders the looks with values
 // of their own are made from. A preset is never written by a look: it is shared (see
-// DynamicShaderCore). The reload reset drops the set, so a new run loads it again.
+// DynamicShaderCore). It lives in the framework's context, so the context's reset (the player's teardown) drops it
+// and the next run loads it again.
 
 #include <memory>
 #include <string_view>

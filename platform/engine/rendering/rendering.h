@@ -6,6 +6,7 @@
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/animator_controller.h"
 #include "platform/engine/rendering/camera.h"
+#include "platform/engine/rendering/color_utility.h"
 #include "platform/engine/rendering/material.h"
 #include "platform/engine/rendering/material_assets.h"
 #include "platform/engine/rendering/mesh.h"
