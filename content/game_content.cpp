@@ -11,6 +11,7 @@
 #include "content/game_world.h"
 #include "content/hud_content.h"
 #include "content/level_windows_content.h"
+#include "content/visual_assets_content.h"
 #include "content/ui_build.h"
 #include "core/loader/loader_display.h"
 #include "core/loader/scene_load_list.h"
@@ -352,6 +353,7 @@ void HandContentPaths() {
 void RegisterGameContent() {
   HandContentPaths();
   RegisterAssets();
+  RegisterVisualAssets();
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();
   engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);

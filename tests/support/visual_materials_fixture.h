@@ -30,17 +30,9 @@ inline void RegisterPreset(const std::string& path, const std::string& shader) {
 
 inline void RegisterDynamicMaterialAssets() {
   using zindle::visuals::SharedMaterial;
-  for (std::string_view s :
-       {SharedMaterial::SHADER_NO_ALPHA_ADD_COLOR_OPERATION, SharedMaterial::SHADER_MUTIPLY_COLOR_OPERATION,
-        SharedMaterial::SHADER_OVERLAY_COLOR_OPERATION, SharedMaterial::SHADER_NO_ALPHA_ADD_COLOR_OPERATION_MASK_SHINY,
-        SharedMaterial::SHADER_MUTIPLY_COLOR_OPERATION_MASK_SHINY,
-        SharedMaterial::SHADER_OVERLAY_COLOR_OPERATION_MASK_SHINY, SharedMaterial::PHOTOSHOP_BLENDMODE}) {
-    RegisterShader(std::string(s));
-  }
-  for (const char* kind : {"NoAlpha", "Alpha", "Additive", "Multiply", "Overlay"}) {
-    RegisterPreset(std::string("Materials/Default/") + kind, std::string("DynamicMaterial/Default/") + kind);
-    RegisterPreset(std::string("Materials/Tint/") + kind + "Tint", std::string("DynamicMaterial/Tint/") + kind);
-    RegisterPreset(std::string("Materials/Tint/Mask/") + kind + "Mask", std::string("DynamicMaterial/TintMask/") + kind);
+  for (std::string_view s : SharedMaterial::kShaderNames) RegisterShader(std::string(s));
+  for (std::string_view path : SharedMaterial::kPresetPaths) {
+    RegisterPreset(std::string(path), "DynamicMaterial/Preset/" + std::string(path));
   }
   for (const char* s : {"qr/AlphaMaskRepeat", "qr/anim/ClipRotation", "qr/anim/InfiniteMove2", "qr/anim/FireSheet",
                         "Sprites/Default", "DynamicMaterial/Tint/Additive", "DynamicMaterial/Tint/Alpha",

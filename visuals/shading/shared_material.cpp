@@ -1,5 +1,7 @@
 #include "visuals/shading/shared_material.h"
 
+#include <string>
+
 #include "platform/engine/rendering/material_assets.h"
 #include "visuals/framework/visual_context.h"
 
@@ -34,22 +36,15 @@ SharedMaterial& SharedMaterial::Instance() {
 
 void SharedMaterial::Reset() { SharedMaterialSlot().reset(); }
 
+namespace {
+MaterialPtr Preset(std::size_t index) { return engine::LoadMaterial(std::string(SharedMaterial::kPresetPaths[index])); }
+}  // namespace
+
 SharedMaterial::SharedMaterial()
-    : NO_ALPHA(engine::LoadMaterial("Materials/Default/NoAlpha")),
-      ALPHA(engine::LoadMaterial("Materials/Default/Alpha")),
-      ADDITIVE(engine::LoadMaterial("Materials/Default/Additive")),
-      MULTIPLY(engine::LoadMaterial("Materials/Default/Multiply")),
-      OVERLAY(engine::LoadMaterial("Materials/Default/Overlay")),
-      NO_ALPHA_TINT(engine::LoadMaterial("Materials/Tint/NoAlphaTint")),
-      ALPHA_TINT(engine::LoadMaterial("Materials/Tint/AlphaTint")),
-      ADDITIVE_TINT(engine::LoadMaterial("Materials/Tint/AdditiveTint")),
-      MULTIPLY_TINT(engine::LoadMaterial("Materials/Tint/MultiplyTint")),
-      OVERLAY_TINT(engine::LoadMaterial("Materials/Tint/OverlayTint")),
-      NO_ALPHA_TINT_MASK(engine::LoadMaterial("Materials/Tint/Mask/NoAlphaMask")),
-      ALPHA_TINT_MASK(engine::LoadMaterial("Materials/Tint/Mask/AlphaMask")),
-      ADDITIVE_TINT_MASK(engine::LoadMaterial("Materials/Tint/Mask/AdditiveMask")),
-      MULTIPLY_TINT_MASK(engine::LoadMaterial("Materials/Tint/Mask/MultiplyMask")),
-      OVERLAY_TINT_MASK(engine::LoadMaterial("Materials/Tint/Mask/OverlayMask")) {}
+    : NO_ALPHA(Preset(0)), ALPHA(Preset(1)), ADDITIVE(Preset(2)), MULTIPLY(Preset(3)), OVERLAY(Preset(4)),
+      NO_ALPHA_TINT(Preset(5)), ALPHA_TINT(Preset(6)), ADDITIVE_TINT(Preset(7)), MULTIPLY_TINT(Preset(8)),
+      OVERLAY_TINT(Preset(9)), NO_ALPHA_TINT_MASK(Preset(10)), ALPHA_TINT_MASK(Preset(11)),
+      ADDITIVE_TINT_MASK(Preset(12)), MULTIPLY_TINT_MASK(Preset(13)), OVERLAY_TINT_MASK(Preset(14)) {}
 
 const MaterialPtr& SharedMaterial::GetFast(BlendModeFast::BlendMode mode) const {
   return PickByMode(mode, NO_ALPHA, ALPHA, ADDITIVE, MULTIPLY, OVERLAY);

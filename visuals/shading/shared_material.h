@@ -5,6 +5,7 @@
 // DynamicShaderCore). It lives in the framework's context, so the context's reset (the player's teardown) drops it
 // and the next run loads it again.
 
+#include <array>
 #include <memory>
 #include <string_view>
 
@@ -35,6 +36,19 @@ class SharedMaterial {
   static constexpr std::string_view SHADER_OVERLAY_COLOR_OPERATION_MASK_SHINY =
       "DynamicMaterial/ColorOperation/MaskShiny/Overlay";
   static constexpr std::string_view PHOTOSHOP_BLENDMODE = "DynamicMaterial/PhotoshopBlendModes";
+
+  // What the assets must provide: the presets' paths, in the order of the fields above, and the
+  // shaders the looks of their own are made from.
+  static constexpr std::array<std::string_view, 15> kPresetPaths = {
+      "Materials/Default/NoAlpha",     "Materials/Default/Alpha",     "Materials/Default/Additive",
+      "Materials/Default/Multiply",    "Materials/Default/Overlay",   "Materials/Tint/NoAlphaTint",
+      "Materials/Tint/AlphaTint",      "Materials/Tint/AdditiveTint", "Materials/Tint/MultiplyTint",
+      "Materials/Tint/OverlayTint",    "Materials/Tint/Mask/NoAlphaMask", "Materials/Tint/Mask/AlphaMask",
+      "Materials/Tint/Mask/AdditiveMask", "Materials/Tint/Mask/MultiplyMask", "Materials/Tint/Mask/OverlayMask"};
+  static constexpr std::array<std::string_view, 7> kShaderNames = {
+      SHADER_NO_ALPHA_ADD_COLOR_OPERATION, SHADER_MUTIPLY_COLOR_OPERATION, SHADER_OVERLAY_COLOR_OPERATION,
+      SHADER_NO_ALPHA_ADD_COLOR_OPERATION_MASK_SHINY, SHADER_MUTIPLY_COLOR_OPERATION_MASK_SHINY,
+      SHADER_OVERLAY_COLOR_OPERATION_MASK_SHINY, PHOTOSHOP_BLENDMODE};
 
   // The preset of each family for the mode; Alpha and any unknown mode give the alpha preset.
   const MaterialPtr& GetFast(BlendModeFast::BlendMode mode) const;
