@@ -79,6 +79,7 @@ TEST_F(MaterialEffectTest, DisablingPutsTheSharedAlphaBackAndEnablingResumesOnTh
   engine::Material* own = mask->material();
   Frames(2);
   EXPECT_FLOAT_EQ(own->GetFloat("_OffestX"), 0.25f);
+  (void)shared();
   const long made = engine::Material::CreatedCount();
   mask->SetEnabled(false);
   EXPECT_EQ(image->material(), shared().ALPHA.get());
