@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <system_error>
 
 #include "content/level_windows_content.h"
 #include "content/play/game_session.h"
@@ -14,6 +11,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/transform.h"
+#include "tests/support/data_directory.h"
 #include "visuals/materials/dynamic_material.h"
 #include "visuals/shading/dynamic_shader_core.h"
 
@@ -32,14 +30,10 @@ engine::GameObject* FindByName(engine::Transform* t, const std::string& name) {
 class RestartWindowLookTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zindle-looks-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = test_support::MakeFreshDataDirectory("zindle-looks");
+    ASSERT_FALSE(dir_.empty());
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { test_support::LeaveDataDirectory(dir_); }
   fs::path dir_;
 };
 
