@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <locale>
 #include <functional>
 #include <string>
 #include <vector>
@@ -197,17 +198,24 @@ TEST_F(DynamicMaterialTest, AValidCodeSetsEveryFieldAndRoundTrips) {
   EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
 }
 
+// A process whose locale writes decimal commas (as a German phone's would) still reads and writes
+// points: the C library's locale where one is installed, the C++ global locale always.
+struct CommaDecimals : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+};
+
 TEST_F(DynamicMaterialTest, TheCodeIsLocaleIndependent) {
-  const char* previous = std::setlocale(LC_ALL, nullptr);
-  const std::string saved = previous != nullptr ? previous : "C";
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr) {
-    GTEST_SKIP() << "no comma-decimal locale installed";
-  }
+  const std::string savedC = std::setlocale(LC_ALL, nullptr);
+  const bool commaC = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr || std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
+  const std::locale savedCpp = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
   DynamicMaterial* dm = Make("locale");
   dm->SetColorCode("On|Alpha|0.25|FFFFFFFF|-1.5|0|0|0|Off");
   const std::string code = dm->GetColorCode();
-  std::setlocale(LC_ALL, saved.c_str());
-  EXPECT_EQ(code, "On|Alpha|0.25|FFFFFFFF|-1.5|0|0|0|Off");
+  const float hue = dm->Hue;
+  std::locale::global(savedCpp);
+  std::setlocale(LC_ALL, savedC.c_str());
+  EXPECT_EQ(code, "On|Alpha|0.25|FFFFFFFF|-1.5|0|0|0|Off") << (commaC ? "with" : "without") << " a C comma locale";
+  EXPECT_FLOAT_EQ(hue, -1.5f);
 }
 
 TEST_F(DynamicMaterialTest, ACodeThatDoesNotParseChangesNothingAndIsRegeneratedFromTheFields) {
