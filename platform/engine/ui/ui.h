@@ -20,3 +20,4 @@
 #include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
+#include "platform/engine/ui/ui_particle_system.h"
