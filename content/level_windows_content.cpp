@@ -1,6 +1,7 @@
 #include "content/level_windows_content.h"
 
 #include "content/ui_build.h"
+#include "content/visuals_content.h"
 #include "economy/currency/currency_definition.h"
 #include "economy/currency/currency_definitions.h"
 #include "economy/currency_display/currency_display.h"
@@ -103,6 +104,7 @@ void BuildAfterLevel(GameObject& root) {
     display.Root = display.CurrencyReward->GetGameObject();
     window->RewardDisplays.push_back(display);
   }
+  AddAfterLevelStars(panel);
   window->MultiplierDisplay = MakeText("Multiplier", panel, glm::vec2(0.0f, -60.0f), glm::vec2(300.0f, 100.0f));
   window->ClaimButton = Button("ClaimButton", panel, glm::vec2(0.0f, -300.0f), "AfterLevel/Claim");
   window->ClaimVideoButton =

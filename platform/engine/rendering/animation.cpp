@@ -94,9 +94,14 @@ const AnimationState* Animation::Find(const std::string& name) const {
 bool Animation::Play(const std::string& name) {
   AnimationState* state = Find(name);
   if (state == nullptr || state->clip() == nullptr) return false;
-  for (auto& s : states_) s->enabled_ = false;
-  state->enabled_ = true;
-  state->SetTime(0.0f);
+  for (auto& s : states_) {
+    if (s.get() != state) s->enabled_ = false;
+  }
+  if (!state->enabled_) {
+    state->enabled_ = true;
+    state->includeFrom_ = true;
+    ++state->generation_;
+  }
   return true;
 }
 
@@ -146,7 +151,8 @@ void Animation::Advance(AnimationState& state, float dt) {
   const float length = clip->length();
   float from = state.time_;
   bool includeFrom = state.includeFrom_;
-  float to = from + dt * state.speed_;
+  // A state just started or moved first shows where it stands: its pose and the events there.
+  float to = includeFrom ? from : from + dt * state.speed_;
   state.includeFrom_ = false;
 
   auto pose = [this, clip, mode, length](float t) {

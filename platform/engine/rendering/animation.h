@@ -3,11 +3,12 @@
 // machine. A clip has a length, a wrap mode, named events at times along it, and a pose: what it
 // sets on the object at a time (a function of the object and the time, since nothing is drawn).
 //
-// Playing: Play(name) rewinds the clip's state and starts it (stopping any other). Each frame the
-// component advances the playing state by the scaled frame time times its speed, puts the pose
-// and sends the events whose time was crossed to the components of its object that handle
-// animation events (IAnimationEventHandler), in time order. An event at time 0 is sent as the clip
-// starts. At the end: Loop and PingPong wrap (the events of the next pass follow); ClampForever
+// Playing: Play(name) starts the clip's state from its time (0 unless set; a state already playing
+// goes on where it is) and stops any other. In the first frame after a start or a set time the
+// state puts its pose at that time and sends the events there; each later frame it advances by the
+// scaled frame time times its speed, puts the pose and sends the events whose time was crossed, in
+// time order, to the components of its object that handle animation events
+// (IAnimationEventHandler). At the end: Loop and PingPong wrap (the events of the next pass follow); ClampForever
 // holds the last pose and goes on playing; Once and Default stop, rewound to the first pose.
 //
 // Clips are assets: owned by whoever made them (or the resources registry) and held here through
@@ -123,8 +124,8 @@ class Animation : public Behaviour {
   AnimationState* operator[](const std::string& name);
   AnimationState* GetState(const std::string& name) { return (*this)[name]; }
 
-  // Starts the state from its beginning (stopping the others); false when there is none of that
-  // name or its clip is gone.
+  // Starts the state (stopping the others); false when there is none of that name or its clip is
+  // gone.
   bool Play(const std::string& name);
   // The default clip (added under its own name when needed).
   bool Play();

@@ -48,10 +48,13 @@ class AnimationTest : public testing::Test {
 
 TEST_F(AnimationTest, AOnceClipSendsItsEventsInOrderAndStopsOnItsLastPose) {
   ASSERT_TRUE(animation->Play("clip"));
+  player.Step();
+  EXPECT_EQ(listener->heard, (std::vector<std::string>{"Start"}));
+  EXPECT_FLOAT_EQ(X(), 0.0f);
   player.RunFrames(3);
   EXPECT_EQ(listener->heard, (std::vector<std::string>{"Start", "Half"}));
   EXPECT_FLOAT_EQ(X(), 0.75f);
-  player.RunFrames(2);
+  player.Step();
   EXPECT_EQ(listener->heard, (std::vector<std::string>{"Start", "Half", "End"}));
   EXPECT_FALSE(animation->isPlaying());
   EXPECT_FLOAT_EQ(X(), 1.0f);
@@ -61,7 +64,7 @@ TEST_F(AnimationTest, AOnceClipSendsItsEventsInOrderAndStopsOnItsLastPose) {
 TEST_F(AnimationTest, ALoopingClipSendsEachPassesEvents) {
   clip->SetWrapMode(WrapMode::Loop);
   animation->Play("clip");
-  player.RunFrames(6);  // 1.5 s
+  player.RunFrames(7);  // the start, then 1.5 s
   EXPECT_EQ(listener->heard, (std::vector<std::string>{"Start", "Half", "End", "Start", "Half"}));
   EXPECT_TRUE(animation->isPlaying());
   EXPECT_FLOAT_EQ(X(), 0.5f);
@@ -76,16 +79,27 @@ TEST_F(AnimationTest, SpeedAndSetTimeMoveThePlayHead) {
   state->SetNormalizedTime(0.75f);
   state->SetSpeed(1.0f);
   player.Step();
+  EXPECT_FLOAT_EQ(X(), 0.75f);
+  player.Step();
   EXPECT_FLOAT_EQ(X(), 1.0f);
   EXPECT_EQ(listener->heard, (std::vector<std::string>{"Start", "End"}));
+  // A state set before it plays starts there.
+  state->SetTime(0.5f);
+  animation->Play("clip");
+  player.Step();
+  EXPECT_FLOAT_EQ(X(), 0.5f);
+  EXPECT_EQ(listener->heard.back(), "Half");
 }
 
 TEST_F(AnimationTest, AHandlerThatRestartsTheClipStartsItAfresh) {
   listener->onEvent = [this](const engine::AnimationClipEvent& e) {
-    if (e.functionName == "End" && listener->heard.size() < 4) animation->Play("clip");
+    if (e.functionName == "End" && listener->heard.size() < 4) {
+      animation->GetState("clip")->SetTime(0.0f);
+      animation->Play("clip");
+    }
   };
   animation->Play("clip");
-  player.RunFrames(5);
+  player.RunFrames(6);
   EXPECT_EQ(listener->heard, (std::vector<std::string>{"Start", "Half", "End", "Start"}));
   EXPECT_TRUE(animation->isPlaying());
 }
