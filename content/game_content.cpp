@@ -11,7 +11,7 @@
 #include "content/game_world.h"
 #include "content/hud_content.h"
 #include "content/level_windows_content.h"
-#include "content/visual_assets_content.h"
+#include "content/look_assets_content.h"
 #include "content/ui_build.h"
 #include "content/visuals_content.h"
 #include "core/loader/loader_display.h"
@@ -362,7 +362,7 @@ void HandContentPaths() {
 void RegisterGameContent() {
   HandContentPaths();
   RegisterAssets();
-  RegisterVisualAssets();
+  RegisterLookAssets();
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();
   engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);

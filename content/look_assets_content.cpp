@@ -1,4 +1,4 @@
-#include "content/visual_assets_content.h"
+#include "content/look_assets_content.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +21,7 @@ engine::Shader* VisualShader(const std::string& name) {
 
 }  // namespace
 
-void RegisterVisualAssets() {
+void RegisterLookAssets() {
   using visuals::SharedMaterial;
   for (std::string_view name : SharedMaterial::kShaderNames) VisualShader(std::string(name));
   for (const char* name : {"qr/AlphaMaskRepeat", "qr/anim/ClipRotation", "qr/anim/InfiniteMove2", "qr/anim/FireSheet",
