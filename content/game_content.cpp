@@ -11,7 +11,9 @@
 #include "content/game_world.h"
 #include "content/hud_content.h"
 #include "content/level_windows_content.h"
+#include "content/look_assets_content.h"
 #include "content/ui_build.h"
+#include "content/visuals_content.h"
 #include "core/loader/loader_display.h"
 #include "core/loader/scene_load_list.h"
 #include "core/reload/global_data.h"
@@ -123,6 +125,7 @@ void RegisterAssets() {
   engine::Resources::RegisterAsset("Variables/CurrentStage", std::make_unique<StageVariable>());
   RegisterGameWorldAssets();
   RegisterHudAssets();
+  RegisterVisualsAssets();
 
   // The levels: their object kinds first, then the files, each becoming a level template.
   RegisterObstacleKinds();
@@ -131,8 +134,14 @@ void RegisterAssets() {
   engine::Resources::RegisterAsset(
       "Levels/LevelsList",
       LevelLoader::LoadLevelsList(std::filesystem::path(ContentDirectory()) / "levels" / "levels.json"));
-  engine::Resources::RegisterTemplate("Collectables/Coin", [](GameObject& root) { MakeCoin(root); });
-  engine::Resources::RegisterTemplate("Collectables/Gift", [](GameObject& root) { MakeGift(root); });
+  engine::Resources::RegisterTemplate("Collectables/Coin", [](GameObject& root) {
+    MakeCoin(root);
+    AddCollectableMotion(root, false);
+  });
+  engine::Resources::RegisterTemplate("Collectables/Gift", [](GameObject& root) {
+    MakeGift(root);
+    AddCollectableMotion(root, true);
+  });
 
   // The question the game asks before it quits; also what `--open-window Confirmation` shows.
   auto quit = std::make_unique<ConfirmationWindowSetup>();
@@ -287,6 +296,7 @@ void BuildManagersScene(engine::Scene&) {
   windows->BottomUI = MakeLayer("BottomUI", windowsObject->GetTransform(), 0);
   windows->MainUI = MakeLayer("MainUI", windowsObject->GetTransform(), 10);
   windows->TopUI = MakeLayer("TopUI", windowsObject->GetTransform(), 20);
+  BuildInterfaceFrame(windowsObject->GetTransform());
   for (WindowDefinition* d : engine::Resources::FindAssets<WindowDefinition>())
     windows->WindowDefinitions.emplace_back(d);
 
@@ -381,6 +391,7 @@ void HandContentPaths() {
 void RegisterGameContent() {
   HandContentPaths();
   RegisterAssets();
+  RegisterLookAssets();
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();
   engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);

@@ -1,6 +1,7 @@
 #include "content/level_windows_content.h"
 
 #include "content/ui_build.h"
+#include "content/visuals_content.h"
 #include "economy/currency/currency_definition.h"
 #include "economy/currency/currency_definitions.h"
 #include "economy/currency_display/currency_display.h"
@@ -18,6 +19,8 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "view/loc/localize.h"
 #include "view/windows/animation/window_animation_controller.h"
+#include "visuals/materials/dynamic_material.h"
+#include "visuals/materials/shiny_animator.h"
 
 namespace zindle::content {
 
@@ -69,6 +72,18 @@ CurrencyDisplay* AmountDisplay(const char* name, engine::Transform* parent, glm:
   return display;
 }
 
+// The continue offer is the button the player should notice: a warm tint and a highlight that
+// sweeps across it every two and a half seconds.
+void DressContinueOffer(GameObject& button) {
+  auto* look = button.AddComponent<visuals::DynamicMaterial>();
+  look->SetColorCode(kContinueOfferLook);
+  auto* shine = button.AddComponent<visuals::ShinyAnimator>();
+  shine->ShinyType_ = visuals::ShinyType::CLASSIC;
+  shine->GlobalTimeSettings.Duration = 0.8f;
+  shine->GlobalTimeSettings.Delay = 1.7f;
+  shine->GlobalTimeSettings.EaseFunction = visuals::TimeControler::EaseFunctions::Linear;
+}
+
 OptionalCurrencyList Coins() {
   CurrencyDefinitionList list;
   if (auto* coins = CurrencyDefinitions::GetDefinition<CurrencyDefinitionDouble>("coins")) list.emplace_back(coins);
@@ -89,6 +104,7 @@ void BuildAfterLevel(GameObject& root) {
     display.Root = display.CurrencyReward->GetGameObject();
     window->RewardDisplays.push_back(display);
   }
+  AddAfterLevelStars(panel);
   window->MultiplierDisplay = MakeText("Multiplier", panel, glm::vec2(0.0f, -60.0f), glm::vec2(300.0f, 100.0f));
   window->ClaimButton = Button("ClaimButton", panel, glm::vec2(0.0f, -300.0f), "AfterLevel/Claim");
   window->ClaimVideoButton =
@@ -116,6 +132,7 @@ void BuildRestartLevel(GameObject& root) {
   // The continue offer: the video button with its countdown circle, and the small restart text.
   window->ButtonContinueVideo =
       VideoButtonOn<VideoButtonWithErrorMessage>("ContinueVideoButton", panel, glm::vec2(0.0f, -120.0f), "RestartLevel/Continue", kContinueVideo);
+  DressContinueOffer(*window->ButtonContinueVideo->GetGameObject());
   engine::Text* circleLabel = nullptr;
   window->ButtonCounterCircle = MakeButton("CounterCircle", panel, glm::vec2(0.0f, 60.0f), circleLabel);
   auto* countdown = GameObject::Create("CountdownFill", window->ButtonCounterCircle->GetTransform());

@@ -1,6 +1,7 @@
 #include "platform/engine/rendering/material.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace engine {
@@ -125,8 +126,15 @@ void MaterialProperties::ClearWriteCounts() {
 
 // ---- Material ----
 
+namespace {
+std::atomic<long> g_materials_created{0};
+}
+
+long Material::CreatedCount() { return g_materials_created.load(); }
+
 Material::Material(const Shader* shader) {
   if (shader == nullptr) throw std::invalid_argument("[Material] Material() - Shader is null");
+  ++g_materials_created;
   shader_ = shader;
   AddShaderDefaults(*shader);
 }
@@ -137,6 +145,7 @@ Material::Material(const Material& source)
       values_(source.values_),
       keywords_(source.keywords_),
       renderQueue_(source.renderQueue_) {
+  ++g_materials_created;
   values_.ClearWriteCounts();
 }
 

@@ -151,6 +151,10 @@ class Material final : public ScriptableObject, public PropertyAccess<Material> 
   // The copy a renderer makes for itself: named "<name> (Instance)".
   static std::unique_ptr<Material> Instantiate(const Material& source);
 
+  // How many materials were ever made in this process (copies included); only differences mean
+  // anything, so that tests can check that a piece of code makes none.
+  static long CreatedCount();
+
   const Shader* shader() const { return shader_.Get(); }
   // Keeps every value; properties the new shader declares that the material lacks are added at
   // their defaults. Throws std::invalid_argument for a null shader.

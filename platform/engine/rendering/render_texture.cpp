@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-struct State {
+struct RenderTextureState {
   Ref<RenderTexture> active;
   std::vector<RenderEvent> log;
   // Every temporary the pool made, out or free. Last, so that it goes first: a texture's
@@ -20,8 +20,8 @@ struct State {
   std::vector<std::unique_ptr<RenderTexture>> pool;
 };
 
-State& S() {
-  static State state;
+RenderTextureState& RenderTextureS() {
+  static RenderTextureState state;
   return state;
 }
 
@@ -72,7 +72,7 @@ RenderTexture::RenderTexture(int width, int height, int depthBufferBits, RenderT
       }()) {}
 
 RenderTexture::~RenderTexture() {
-  State& s = S();
+  RenderTextureState& s = RenderTextureS();
   if (s.active.Raw() == this) s.active.Reset();
   MarkDead();
 }
@@ -80,7 +80,7 @@ RenderTexture::~RenderTexture() {
 RenderTexture* RenderTexture::GetTemporary(const RenderTextureDescriptor& descriptor) {
   RequireSize(descriptor.width, descriptor.height, "GetTemporary()");
   const RenderTextureDescriptor wanted = Normalised(descriptor);
-  State& s = S();
+  RenderTextureState& s = RenderTextureS();
   for (auto& t : s.pool) {
     if (t->out_) continue;
     // A texture given back with other mip-map settings is still the same picture memory.
@@ -119,23 +119,23 @@ void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
   }
   texture->out_ = false;
   texture->cameras_.clear();
-  if (S().active.Get() == texture) S().active.Reset();
+  if (RenderTextureS().active.Get() == texture) RenderTextureS().active.Reset();
 }
 
 int RenderTexture::TemporaryCountOut() {
   int n = 0;
-  for (const auto& t : S().pool) n += t->out_ ? 1 : 0;
+  for (const auto& t : RenderTextureS().pool) n += t->out_ ? 1 : 0;
   return n;
 }
 
-int RenderTexture::TemporaryCount() { return static_cast<int>(S().pool.size()); }
+int RenderTexture::TemporaryCount() { return static_cast<int>(RenderTextureS().pool.size()); }
 
-RenderTexture* RenderTexture::active() { return S().active.Get(); }
+RenderTexture* RenderTexture::active() { return RenderTextureS().active.Get(); }
 
-void RenderTexture::SetActive(RenderTexture* texture) { S().active = Ref<RenderTexture>(texture); }
+void RenderTexture::SetActive(RenderTexture* texture) { RenderTextureS().active = Ref<RenderTexture>(texture); }
 
 void RenderTexture::Reset() {
-  State& s = S();
+  RenderTextureState& s = RenderTextureS();
   s.active.Reset();
   s.log.clear();
   // Moved out first: the destructors look at the state.
@@ -145,7 +145,7 @@ void RenderTexture::Reset() {
 }
 
 RenderTexture* RenderTexture::FindByTextureId(const std::string& id) {
-  for (const auto& t : S().pool) {
+  for (const auto& t : RenderTextureS().pool) {
     if (t->textureId_ == id) return t.get();
   }
   return nullptr;
@@ -188,18 +188,18 @@ void Graphics::Blit(RenderTexture* source, RenderTexture* destination, const Mat
   RenderTexture::SetActive(destination);
 }
 
-const std::vector<RenderEvent>& Graphics::Log() { return S().log; }
+const std::vector<RenderEvent>& Graphics::Log() { return RenderTextureS().log; }
 
-void Graphics::ClearLog() { S().log.clear(); }
+void Graphics::ClearLog() { RenderTextureS().log.clear(); }
 
 std::vector<RenderEvent> Graphics::LogOf(RenderEvent::Kind kind) {
   std::vector<RenderEvent> out;
-  for (const auto& e : S().log) {
+  for (const auto& e : RenderTextureS().log) {
     if (e.kind == kind) out.push_back(e);
   }
   return out;
 }
 
-void Graphics::Record(RenderEvent event) { S().log.push_back(std::move(event)); }
+void Graphics::Record(RenderEvent event) { RenderTextureS().log.push_back(std::move(event)); }
 
 }  // namespace engine

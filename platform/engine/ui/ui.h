@@ -7,6 +7,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/canvas_scaler.h"
 #include "platform/engine/ui/event_data.h"
 #include "platform/engine/ui/event_interfaces.h"
 #include "platform/engine/ui/event_system.h"
@@ -20,3 +21,4 @@
 #include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
+#include "platform/engine/ui/ui_particle_system.h"
