@@ -6,6 +6,7 @@
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/animator_controller.h"
 #include "platform/engine/rendering/camera.h"
+#include "platform/engine/rendering/camera_shake.h"
 #include "platform/engine/rendering/material.h"
 #include "platform/engine/rendering/mesh.h"
 #include "platform/engine/rendering/particle_system.h"
