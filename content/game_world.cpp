@@ -129,7 +129,10 @@ void BuildAimArea(engine::Transform* screen) {
   auto* cancel = cancelObject->AddComponent<CancelAim>();
   cancel->CanvasGroup = cancelObject->AddComponent<engine::CanvasGroup>();
   auto* hover = GameObject::Create("Hovered", cancelObject->GetTransform());
-  cancel->HoveredState = hover->AddComponent<engine::CanvasGroup>();
+  auto* hovered = hover->AddComponent<CanvasGroupFader>();
+  hovered->CanvasGroup = hover->AddComponent<engine::CanvasGroup>();
+  hovered->SetCanvasGroupActiveImmediately(false);
+  cancel->HoveredState = hovered;
   cancel->IsAiming = Var<BoolVariable>("IsAiming");
   cancelObject->SetActive(true);
 }
