@@ -13,3 +13,4 @@
 #include "platform/engine/rendering/render_texture.h"
 #include "platform/engine/rendering/renderer.h"
 #include "platform/engine/rendering/shader.h"
+#include "platform/engine/rendering/text_mesh.h"
