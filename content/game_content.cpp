@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/debug_window_content.h"
 #include "content/game_world.h"
 #include "content/hud_content.h"
 #include "content/level_windows_content.h"
@@ -354,6 +355,7 @@ void RegisterGameContent() {
   RegisterAssets();
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();
+  RegisterDebugWindow();
   engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);
   engine::SceneManager::RegisterScene(kLoaderScene, BuildLoaderScene);
   engine::SceneManager::RegisterScene(kManagersScene, BuildManagersScene);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/kicker_content.h"
 #include "content/ui_build.h"
 #include "core/variables/variables.h"
 #include "gameplay/aim/aim_input.h"
@@ -99,6 +100,8 @@ void BuildGameWorld(LevelManager* levels) {
   controller->_currentStage = Var<StageVariable>("CurrentStage");
   controller->_impactParticles._prefab = Resources::GetTemplate("Effects/Impact");
   controller->_impactParticles._minCollisionVelocityToSpawnParticle = 2.0f;
+
+  BuildKicker(w, camera->GetTransform());
 
   auto* coins = GameObject::Create("CoinCollector", w)->AddComponent<CoinCollector>();
   coins->UnclaimedCollectedCoins = Var<IntVariable>("CurrentUnclaimedCoins");
