@@ -16,8 +16,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/ui/button.h"
-#include "platform/engine/ui/canvas_group.h"
-#include "platform/engine/ui/graphic_raycaster.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
@@ -67,18 +65,9 @@ void BuildEntry(GameObject& root) {
 }
 
 void BuildDebugWindow(GameObject& root) {
-  root.SetName(kDebugWindow);
-  Stretch(RectTransform::Ensure(&root));
-  root.AddComponent<engine::CanvasGroup>();
-  root.AddComponent<engine::GraphicRaycaster>();
-  auto* backdrop = GameObject::Create("Backdrop", root.GetTransform());
-  Stretch(RectTransform::Ensure(backdrop));
-  backdrop->AddComponent<engine::Image>()->SetColor(glm::vec4(0.0f, 0.0f, 0.0f, 0.6f));
+  engine::Transform* panel = WindowRoot(root, kDebugWindow, glm::vec2(1000.0f, 1700.0f));
   auto* window = root.AddComponent<BaseWindowController>();
   window->CloseWindowOnBackPress = true;
-  auto* panelObject = GameObject::Create("Panel", root.GetTransform());
-  Place(RectTransform::Ensure(panelObject), glm::vec2(0.0f), glm::vec2(1000.0f, 1700.0f));
-  engine::Transform* panel = panelObject->GetTransform();
 
   DebugButtonOn<DebugSkipLevel>("SkipLevel", panel, glm::vec2(-330.0f, 720.0f), "Skip level");
   DebugButtonOn<DebugSkipStage>("SkipStage", panel, glm::vec2(0.0f, 720.0f), "Skip stage");
