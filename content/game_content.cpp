@@ -11,6 +11,7 @@
 #include "content/debug_window_content.h"
 #include "content/game_world.h"
 #include "content/hud_content.h"
+#include "content/kicker_content.h"
 #include "content/level_windows_content.h"
 #include "content/ui_build.h"
 #include "core/loader/loader_display.h"
@@ -120,6 +121,7 @@ void RegisterAssets() {
 
   // The levels: their object kinds first, then the files, each becoming a level template.
   RegisterObstacleKinds();
+  RegisterEmoteAssets();
   RegisterCollectableKinds();
   RegisterGoalKind();
   engine::Resources::RegisterAsset(

@@ -6,6 +6,8 @@
 #include "core/variables/variables.h"
 #include "gameplay/camera/virtual_camera.h"
 #include "gameplay/characters/animator_celebration_behaviour.h"
+#include "gameplay/characters/emote_figure_kind.h"
+#include "gameplay/characters/emote_personality_preset.h"
 #include "gameplay/characters/player_character_controller.h"
 #include "gameplay/effects/goal_camera_shake.h"
 #include "gameplay/effects/goal_particles.h"
@@ -14,6 +16,7 @@
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/camera_shake.h"
 #include "platform/engine/rendering/particle_system.h"
+#include "platform/engine/resources.h"
 
 namespace zindle::content {
 
@@ -26,7 +29,34 @@ using engine::AnimatorControllerParameterType;
 constexpr float kKickLength = 0.6f;
 constexpr float kCelebrationLength = 3.5f;
 
+EmoteReactionPreset Reactions(float chance, std::vector<std::string> bubbles) {
+  EmoteReactionPreset preset;
+  preset.ChanceToReact = chance;
+  preset.Reactions = std::move(bubbles);
+  return preset;
+}
+
 }  // namespace
+
+void RegisterEmoteAssets() {
+  RegisterEmoteFigureKind();
+  auto cheerful = std::make_unique<EmotePersonalityPreset>();
+  cheerful->GoalReactions = Reactions(0.8f, {"Emotes/Clap", "Emotes/Laugh"});
+  cheerful->MissReactions = Reactions(0.4f, {"Emotes/Sad"});
+  cheerful->KickReactions = Reactions(0.3f, {"Emotes/Wow"});
+  cheerful->StageBeginReactions = Reactions(0.2f, {"Emotes/Wave"});
+  cheerful->CollisionSelfReactions = Reactions(1.0f, {"Emotes/Ouch", "Emotes/Dizzy"});
+  cheerful->CollisionOtherReactions = Reactions(0.6f, {"Emotes/Laugh"});
+  engine::Resources::RegisterAsset(std::string(EmoteFigureData::kPersonalityPath) + "Cheerful", std::move(cheerful));
+  auto grumpy = std::make_unique<EmotePersonalityPreset>();
+  grumpy->GoalReactions = Reactions(0.5f, {"Emotes/Angry"});
+  grumpy->MissReactions = Reactions(0.9f, {"Emotes/Laugh", "Emotes/Smug"});
+  grumpy->CollisionSelfReactions = Reactions(1.0f, {"Emotes/Angry", "Emotes/Ouch"});
+  grumpy->CollisionOtherReactions = Reactions(0.3f, {"Emotes/Smug"});
+  grumpy->MinDelay = 0.5f;
+  grumpy->MaxDelay = 1.2f;
+  engine::Resources::RegisterAsset(std::string(EmoteFigureData::kPersonalityPath) + "Grumpy", std::move(grumpy));
+}
 
 engine::AnimatorController MakeKickerAnimatorController() {
   engine::AnimatorController controller;

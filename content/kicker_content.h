@@ -1,5 +1,5 @@
 #pragma once
-// The kicker on the pitch and the goal effects: the kicker's figure with its animator (the kick
+// The characters of the pitch and the goal effects: the figures' emote personalities; the kicker's figure with its animator (the kick
 // blended by the aim, thirteen celebrations that hold the level's completion while they play),
 // its controller and celebration camera; the goal shake on the game camera and the goal burst.
 //
@@ -16,6 +16,10 @@ class Transform;
 namespace zindle::content {
 
 inline constexpr int kCelebrationCount = 13;
+
+// The emote personalities the levels' figures name ("Emotes/Personalities/Cheerful", ".../Grumpy")
+// and the "EmoteFigure" level kind. Part of RegisterGameContent, before the level files are read.
+void RegisterEmoteAssets();
 
 // The kicker's animator controller: parameters "Kick", "Celebrate", "Reset" (triggers), "Random"
 // (int) and "Aim" (float); states "Idle", "Kick" and "Celebration_0" .. "Celebration_12".
