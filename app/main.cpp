@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content/debug_window_content.h"
 #include "content/game_content.h"
 #include "content/play/built_in_player.h"
 #include "content/play/play_options.h"
@@ -236,9 +237,15 @@ int OpenWindow(engine::Player& player, const std::string& id) {
   zindle::BaseWindowController* controller = detail->WindowController();
   auto* confirmation = dynamic_cast<zindle::ConfirmationWindowController*>(controller);
   engine::Button* button = confirmation != nullptr ? confirmation->RightButton.Get() : nullptr;
+  player.Step();  // a frame of the open window, so that what it shows is up to date
+  const zindle::content::DebugWindowChoice debug = zindle::content::ChooseOnDebugWindow(controller);
+  if (!debug.shown.empty()) std::cout << "zindle: " << debug.shown << "\n";
   if (button != nullptr) {
     std::cout << "zindle: the player presses \"" << button->GetGameObject()->Name() << "\"\n";
     Press(player, button);
+  } else if (debug.button != nullptr) {
+    std::cout << "zindle: the player presses " << debug.pressed << "\n";
+    Press(player, debug.button);
   } else {
     std::cout << "zindle: the player presses the back key\n";
     engine::Input::PressKey(engine::KeyCode::Escape);

@@ -8,8 +8,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/debug_window_content.h"
 #include "content/game_world.h"
 #include "content/hud_content.h"
+#include "content/kicker_content.h"
 #include "content/level_windows_content.h"
 #include "content/look_assets_content.h"
 #include "content/ui_build.h"
@@ -129,6 +131,7 @@ void RegisterAssets() {
 
   // The levels: their object kinds first, then the files, each becoming a level template.
   RegisterObstacleKinds();
+  RegisterEmoteAssets();
   RegisterCollectableKinds();
   RegisterGoalKind();
   engine::Resources::RegisterAsset(
@@ -394,6 +397,7 @@ void RegisterGameContent() {
   RegisterLookAssets();
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();
+  RegisterDebugWindow();
   engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);
   engine::SceneManager::RegisterScene(kLoaderScene, BuildLoaderScene);
   engine::SceneManager::RegisterScene(kManagersScene, BuildManagersScene);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/kicker_content.h"
 #include "content/ui_build.h"
 #include "core/variables/variables.h"
 #include "gameplay/aim/aim_input.h"
@@ -100,6 +101,8 @@ void BuildGameWorld(LevelManager* levels) {
   controller->_impactParticles._prefab = Resources::GetTemplate("Effects/Impact");
   controller->_impactParticles._minCollisionVelocityToSpawnParticle = 2.0f;
 
+  BuildKicker(w, camera->GetTransform());
+
   auto* coins = GameObject::Create("CoinCollector", w)->AddComponent<CoinCollector>();
   coins->UnclaimedCollectedCoins = Var<IntVariable>("CurrentUnclaimedCoins");
   coins->CurrentStage = Var<StageVariable>("CurrentStage");
@@ -129,7 +132,10 @@ void BuildAimArea(engine::Transform* screen) {
   auto* cancel = cancelObject->AddComponent<CancelAim>();
   cancel->CanvasGroup = cancelObject->AddComponent<engine::CanvasGroup>();
   auto* hover = GameObject::Create("Hovered", cancelObject->GetTransform());
-  cancel->HoveredState = hover->AddComponent<engine::CanvasGroup>();
+  auto* hovered = hover->AddComponent<CanvasGroupFader>();
+  hovered->CanvasGroup = hover->AddComponent<engine::CanvasGroup>();
+  hovered->SetCanvasGroupActiveImmediately(false);
+  cancel->HoveredState = hovered;
   cancel->IsAiming = Var<BoolVariable>("IsAiming");
   cancelObject->SetActive(true);
 }

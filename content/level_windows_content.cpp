@@ -29,21 +29,6 @@ namespace {
 using engine::GameObject;
 using engine::RectTransform;
 
-// The window's root: full screen, fading as a group, with a backdrop that keeps input from what
-// lies behind. Returns the centred panel the widgets go on.
-engine::Transform* WindowRoot(GameObject& root, const char* name) {
-  root.SetName(name);
-  Stretch(RectTransform::Ensure(&root));
-  root.AddComponent<engine::CanvasGroup>();
-  root.AddComponent<engine::GraphicRaycaster>();
-  auto* backdrop = GameObject::Create("Backdrop", root.GetTransform());
-  Stretch(RectTransform::Ensure(backdrop));
-  backdrop->AddComponent<engine::Image>()->SetColor(glm::vec4(0.0f, 0.0f, 0.0f, 0.6f));
-  auto* panel = GameObject::Create("Panel", root.GetTransform());
-  Place(RectTransform::Ensure(panel), glm::vec2(0.0f), glm::vec2(900.0f, 1200.0f));
-  return panel->GetTransform();
-}
-
 engine::Button* Button(const char* name, engine::Transform* parent, glm::vec2 at, const char* term) {
   engine::Text* label = nullptr;
   engine::Button* button = MakeButton(name, parent, at, label);

@@ -4,6 +4,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic_raycaster.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -54,5 +55,18 @@ engine::Button* MakeButton(const std::string& name, engine::Transform* parent, g
 }
 
 Localize* LocalizeOn(engine::Text* text) { return text->GetGameObject()->AddComponent<Localize>(); }
+
+engine::Transform* WindowRoot(GameObject& root, const char* name, glm::vec2 panelSize) {
+  root.SetName(name);
+  Stretch(RectTransform::Ensure(&root));
+  root.AddComponent<engine::CanvasGroup>();
+  root.AddComponent<engine::GraphicRaycaster>();
+  auto* backdrop = GameObject::Create("Backdrop", root.GetTransform());
+  Stretch(RectTransform::Ensure(backdrop));
+  backdrop->AddComponent<engine::Image>()->SetColor(glm::vec4(0.0f, 0.0f, 0.0f, 0.6f));
+  auto* panel = GameObject::Create("Panel", root.GetTransform());
+  Place(RectTransform::Ensure(panel), glm::vec2(0.0f), panelSize);
+  return panel->GetTransform();
+}
 
 }  // namespace zindle::content

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Button;
+class GameObject;
 class RectTransform;
 class Text;
 class Transform;
@@ -30,6 +31,9 @@ engine::Text* MakeText(const std::string& name, engine::Transform* parent, glm::
 // A button with its label, whose text is handed back through label.
 engine::Button* MakeButton(const std::string& name, engine::Transform* parent, glm::vec2 offset, engine::Text*& label);
 Localize* LocalizeOn(engine::Text* text);
+// A window's root: full screen, fading as a group, with a backdrop that keeps input from what lies
+// behind. Returns the centred panel of the size given, which the widgets go on.
+engine::Transform* WindowRoot(engine::GameObject& root, const char* name, glm::vec2 panelSize = glm::vec2(900.0f, 1200.0f));
 
 // One of the shared variables the scenes talk through ("Variables/<name>").
 template <class T>

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "content/kicker_content.h"
 #include "content/play/saved_balance.h"
 #include "core/event_bus/event_aggregator.h"
 #include "economy/currency/currency_manager.h"
@@ -335,8 +336,8 @@ void BuiltInPlayer::OnShotResult(EventShotResult& e) {
 void BuiltInPlayer::OnLevelCompleted(EventLevelCompleted& e) {
   ++_totals.levelsCompleted;
   _coinsBeforeClaim = Coins();
-  _print(fmt::format("level {} completed: {} goal(s), {} miss(es), {} coin(s) collected", e.LevelIndex + 1, _levelGoals,
-                     _levelMisses, _levelCoins));
+  _print(fmt::format("level {} completed: {} goal(s), {} miss(es), {} coin(s) collected; {}", e.LevelIndex + 1,
+                     _levelGoals, _levelMisses, _levelCoins, DescribeKickerSinceLastCall()));
   _levelGoals = 0;
   _levelMisses = 0;
   _levelCoins = 0;

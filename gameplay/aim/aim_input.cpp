@@ -94,16 +94,10 @@ void AimInput::OnDisable() {
 
 void AimInput::VibrateOnCancelHover(const bool&) { Vibrations::Vibrate(VibrationIntensity::Moderate); }
 
-void CancelAim::SetGroupActive(engine::CanvasGroup* group, bool active) {
-  if (group == nullptr) return;
-  group->SetAlpha(active ? 1.0f : 0.0f);
-  group->SetInteractable(active);
-  group->SetBlocksRaycasts(active);
-}
-
 void CancelAim::OnEnable() {
+  CanvasGroupFader::OnEnable();
   if (IsAiming) {
-    engine::Delegate<void(const bool&)> handler(this, &CancelAim::FadeCanvasGroupActive);
+    engine::Delegate<void(const bool&)> handler(this, &CancelAim::OnIsAimingChanged);
     IsAiming->OnValueChanged.Remove(handler);
     IsAiming->OnValueChanged.Add(handler);
     _subscribed = true;
@@ -112,19 +106,18 @@ void CancelAim::OnEnable() {
 }
 
 void CancelAim::OnDisable() {
+  CanvasGroupFader::OnDisable();
   if (_subscribed && IsAiming) {
-    IsAiming->OnValueChanged.Remove(engine::Delegate<void(const bool&)>(this, &CancelAim::FadeCanvasGroupActive));
+    IsAiming->OnValueChanged.Remove(engine::Delegate<void(const bool&)>(this, &CancelAim::OnIsAimingChanged));
   }
   _subscribed = false;
 }
 
-void CancelAim::FadeCanvasGroupActive(const bool& active) { SetGroupActive(CanvasGroup.Get(), active); }
-
-void CancelAim::SetCanvasGroupActiveImmediately(bool active) { SetGroupActive(CanvasGroup.Get(), active); }
+void CancelAim::OnIsAimingChanged(const bool& aiming) { FadeCanvasGroupActive(aiming); }
 
 void CancelAim::SetHoveredState(bool active) {
   _hovered = active;
-  SetGroupActive(HoveredState.Get(), active);
+  if (CanvasGroupFader* hovered = HoveredState.Get()) hovered->FadeCanvasGroupActive(active);
 }
 
 void CancelAim::OnPointerEnter(engine::PointerEventData&) { SetHoveredState(true); }

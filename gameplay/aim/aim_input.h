@@ -8,10 +8,10 @@
 #include "platform/engine/rendering/camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
-#include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/event_data.h"
 #include "platform/engine/ui/event_interfaces.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "view/components/canvas_group_fader.h"
 
 namespace zindle {
 
@@ -43,13 +43,12 @@ class AimInput : public engine::Behaviour,
   bool _subscribed = false;
 };
 
-// The area that cancels the shot when the finger lifts over it. It shows only while aiming and
-// highlights while the finger is over it. Fades are immediate here: nothing is rendered.
-class CancelAim : public engine::Behaviour, public engine::IPointerEnterHandler, public engine::IPointerExitHandler {
+// The area that cancels the shot when the finger lifts over it. It fades in when a drag starts and
+// out when it ends, and its highlight fades in while the finger is over it.
+class CancelAim : public CanvasGroupFader, public engine::IPointerEnterHandler, public engine::IPointerExitHandler {
  public:
-  engine::Ref<engine::CanvasGroup> CanvasGroup;
   engine::Ref<BoolVariable> IsAiming;
-  engine::Ref<engine::CanvasGroup> HoveredState;
+  engine::Ref<CanvasGroupFader> HoveredState;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -57,12 +56,10 @@ class CancelAim : public engine::Behaviour, public engine::IPointerEnterHandler,
   void OnPointerExit(engine::PointerEventData& eventData) override;
 
   void SetHoveredState(bool active);
-  void FadeCanvasGroupActive(const bool& active);
-  void SetCanvasGroupActiveImmediately(bool active);
   bool IsHovered() const { return _hovered; }
 
  private:
-  static void SetGroupActive(engine::CanvasGroup* group, bool active);
+  void OnIsAimingChanged(const bool& aiming);
   bool _hovered = false;
   bool _subscribed = false;
 };

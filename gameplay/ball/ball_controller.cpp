@@ -387,6 +387,12 @@ void BallController::ResetState() {
   _shotSucceeded = false;
   _missDetected = false;
   if (IsShotInProgress) IsShotInProgress->SetValue(false);
+  for (const auto& trail : _trailRenderers) {
+    if (engine::TrailRenderer* t = trail.Get()) t->Clear();
+  }
+  for (const auto& particles : _particleSystems) {
+    if (engine::ParticleSystem* p = particles.Get()) p->Clear();
+  }
 }
 
 }  // namespace zindle

@@ -21,6 +21,8 @@
 #include "gameplay/shot/shot_curve.h"
 #include "gameplay/shot/shot_curve_variable.h"
 #include "platform/engine/object.h"
+#include "platform/engine/rendering/particle_system.h"
+#include "platform/engine/rendering/renderer.h"
 #include "platform/engine/routine.h"
 #include "platform/physics/rigidbody.h"
 
@@ -40,6 +42,9 @@ class BallController : public AEventListenerBehaviour<EventResetStage, EventLeve
   engine::Ref<ShotCurveVariable> CurrentShotCurve;
   engine::Ref<engine::Rigidbody> _rigidbody;
   std::vector<engine::Ref<engine::GameObject>> _fireTrail;
+  // Cleared on every reset, so nothing of the last shot is left drawn behind the ball.
+  std::vector<engine::Ref<engine::TrailRenderer>> _trailRenderers;
+  std::vector<engine::Ref<engine::ParticleSystem>> _particleSystems;
   engine::Ref<BallView> _ballView;
   float ShotDelay = 1.0f;
   float ShotSpeed = 21.0f;

@@ -18,7 +18,7 @@
 #include "gameplay/events/event_shot_result.h"
 #include "gameplay/events/event_skip_level.h"
 #include "gameplay/events/event_stage_begin.h"
-#include "gameplay/level_manager/celebration_state.h"
+#include "gameplay/characters/animator_celebration_behaviour.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/save/campaign_data_so.h"
 #include "gameplay/save/save_data.h"
@@ -418,7 +418,7 @@ engine::Routine LevelManager::CelebrationRoutine(engine::Ref<LevelManager> self,
   if (!skipWait && self) {
     const float endTime = engine::Time::time() + self->_maxCelebrationDuration;
     co_await engine::WaitForSeconds(self->_minCelebrationDuration);
-    while (CelebrationState::IsCelebrationInProgress() && engine::Time::time() < endTime) {
+    while (AnimatorCelebrationBehaviour::IsCelebrationInProgress() && engine::Time::time() < endTime) {
       co_await engine::NextFrame{};
     }
   }

@@ -2,6 +2,7 @@
 
 #include "gameplay/events/event_goal_scored.h"
 #include "gameplay/events/event_missed_goal.h"
+#include "gameplay/obstacles/ball_link.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/save/save_data.h"
 #include "gameplay/sound/sound_model.h"
@@ -137,6 +138,12 @@ void PlaySoundOnShotResult::OnGoalScored(EventGoalScored& evt) {
 void PlaySoundOnShotResult::OnMissDetected(EventMissedGoal& evt) {
   (void)evt;
   engine::AudioMixer::Shared().Play(SoundModel::Miss);
+}
+
+// ---- PlaySoundOnCollisionWithBall ----
+
+bool PlaySoundOnCollisionWithBall::Filter(const engine::Collision& collision) {
+  return detail::IsBallBody(collision.rigidbody());
 }
 
 }  // namespace zindle

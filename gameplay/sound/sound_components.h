@@ -1,12 +1,14 @@
 #pragma once
 // The scene parts of the sound settings: the settings window's toggle buttons, the start-up that
-// keeps the game silent until the saved settings are known, and the shot-result sounds.
+// keeps the game silent until the saved settings are known, the shot-result sounds and the sound
+// of an object hit by the ball.
 
 #include "core/event_bus/event_aggregator.h"
 #include "core/variables/variables.h"
 #include "gameplay/levels/stage.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
+#include "view/interface_sounds/interface_sounds.h"
 
 namespace engine {
 class Button;
@@ -71,6 +73,12 @@ class PlaySoundOnShotResult : public engine::Behaviour {
  private:
   // The bus the handlers went to; the handlers are taken off only while it is still the game's.
   EventAggregator* _bus = nullptr;
+};
+
+// Sounds its group only when the ball hits its object: the other side's body carries the ball.
+class PlaySoundOnCollisionWithBall : public PlaySoundOnCollision {
+ public:
+  bool Filter(const engine::Collision& collision) override;
 };
 
 }  // namespace zindle

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/variables/a_variable.h"
-#include "interface/widgets/canvas_group_fader.h"
+#include "view/components/canvas_group_fader.h"
 #include "platform/engine/object.h"
 #include "platform/signals/delegate.h"
 

@@ -230,4 +230,16 @@ TEST_F(ZindleProgramTest, TenLevelsShowInterstitialsFromTheAllowedLevelAndLeaveA
   EXPECT_TRUE(engagement);
 }
 
+TEST_F(ZindleProgramTest, TheDebugWindowTakesThePlayerToTheLevelChosenAndTheKickerCelebratesIt) {
+  const fs::path data = root_ / "data";
+  const ProgramRun run = RunPlay({"--levels", "1", "--open-window", "Debug", "--data", data.string()});
+  ASSERT_TRUE(run.exited) << run.output;
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: debug window: skip tokens 0, contact offset 0.01"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("zindle: the player presses the entry of level 2\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("zindle: window \"Debug\" result: none"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("zindle: level 2 completed: "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" and celebrated (dance "), std::string::npos) << run.output;
+}
+
 }  // namespace

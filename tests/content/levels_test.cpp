@@ -7,6 +7,7 @@
 
 #include "content/game_content.h"
 #include "core/reload/domain_reload_handler.h"
+#include "gameplay/characters/emote_figure_kind.h"
 #include "gameplay/ball/goal_kind.h"
 #include "gameplay/collectables/collectable_kinds.h"
 #include "gameplay/levels/level.h"
@@ -28,6 +29,7 @@ class AuthoredLevelsTest : public ::testing::Test {
     zindle::DomainReloadHandler::OnRuntimeLoad();
     player = std::make_unique<engine::Player>();
     zindle::RegisterObstacleKinds();
+    zindle::RegisterEmoteFigureKind();
     zindle::RegisterCollectableKinds();
     zindle::RegisterGoalKind();
   }

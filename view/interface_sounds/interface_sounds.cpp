@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/engine/transform.h"
 #include "platform/engine/ui/button.h"
+#include "platform/physics/collision.h"
 #include "view/tab/tabs.h"
 
 namespace zindle {
@@ -84,6 +86,17 @@ void AnimatorTriggerSounds::PlaySound(const SoundPreset& preset) {
 
 void AnimatorTriggerSounds::PlaySpecificSound(const std::string& groupName) {
   engine::AudioMixer::Shared().Play(groupName, engine::SoundRequest{});
+}
+
+// ---- PlaySoundOnCollision ----
+
+bool PlaySoundOnCollision::Filter(const engine::Collision&) { return true; }
+
+void PlaySoundOnCollision::OnCollisionEnter(const engine::Collision& collision) {
+  if (!Filter(collision)) return;
+  // A begin always carries a point; the object's own place stands in should one come without.
+  const glm::vec3 at = collision.contactCount() > 0 ? collision.GetContact(0).point() : GetTransform()->position();
+  engine::AudioMixer::Shared().PlayAt(GroupName, at);
 }
 
 }  // namespace zindle

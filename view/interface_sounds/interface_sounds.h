@@ -1,6 +1,6 @@
 #pragma once
 // Interface sounds: small components that play a named sound group of the shared mixer when a
-// button or a tab button is clicked, or when an animation event calls them. They name groups only;
+// button or a tab button is clicked, when an animation event calls them, or when a collider is hit. They name groups only;
 // the groups, their variations and mixing are the mixer's data.
 
 #include <optional>
@@ -13,6 +13,7 @@
 
 namespace engine {
 class Button;
+class Collision;
 }
 
 namespace zindle {
@@ -93,6 +94,16 @@ class AnimatorTriggerSounds : public engine::Behaviour {
   void PlaySpecificSound(const std::string& groupName);
 
   std::optional<std::vector<SoundPreset>> Sounds;
+};
+
+// Sounds GroupName in 3D at the first contact point of every collision its object starts that
+// Filter accepts (every one here), at volume 1 with the group's pitch and a random variation.
+class PlaySoundOnCollision : public engine::Behaviour {
+ public:
+  std::string GroupName;
+
+  virtual bool Filter(const engine::Collision& collision);
+  void OnCollisionEnter(const engine::Collision& collision) override;
 };
 
 }  // namespace zindle

@@ -6,6 +6,7 @@
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/animator_controller.h"
 #include "platform/engine/rendering/camera.h"
+#include "platform/engine/rendering/camera_shake.h"
 #include "platform/engine/rendering/color_utility.h"
 #include "platform/engine/rendering/material.h"
 #include "platform/engine/rendering/material_assets.h"
@@ -15,3 +16,4 @@
 #include "platform/engine/rendering/renderer.h"
 #include "platform/engine/rendering/shader.h"
 #include "platform/engine/rendering/sprite.h"
+#include "platform/engine/rendering/text_mesh.h"

@@ -37,7 +37,10 @@ class AimTest : public uitest::UiTest {
     cancel = cancelImage->GetGameObject()->AddComponent<CancelAim>();
     cancel->CanvasGroup = cancelImage->GetGameObject()->GetComponent<engine::CanvasGroup>();
     engine::GameObject* hover = engine::GameObject::Create("Hover", cancelImage->GetTransform());
-    cancel->HoveredState = hover->AddComponent<engine::CanvasGroup>();
+    hoverGroup = hover->AddComponent<engine::CanvasGroup>();
+    hoverGroup->SetAlpha(0.0f);  // the highlight starts hidden
+    cancel->HoveredState = hover->AddComponent<CanvasGroupFader>();
+    cancel->HoveredState->CanvasGroup = hoverGroup;
     cancel->IsAiming = &isAiming;
     cancelImage->GetGameObject()->SetActive(true);
 
@@ -64,6 +67,7 @@ class AimTest : public uitest::UiTest {
   engine::Canvas* canvas = nullptr;
   AimInput* aim = nullptr;
   CancelAim* cancel = nullptr;
+  engine::CanvasGroup* hoverGroup = nullptr;
   BoolVariable isAiming{"IsAiming", false};
   BoolVariable cancelPending{"IsAimCancelPending", false};
   FloatVariable currentAim{"CurrentAim", 0.0f};
@@ -142,19 +146,34 @@ TEST_F(AimTest, LiftingOverTheCancelAreaCancelsAndKeepsTheLastAimFromOutside) {
   EXPECT_EQ(results, std::vector<bool>{false});
 }
 
-TEST_F(AimTest, TheCancelAreaShowsOnlyWhileAimingAndHighlightsUnderTheFinger) {
+TEST_F(AimTest, TheCancelAreaFadesInWhileAimingAndItsHighlightUnderTheFinger) {
+  player.SetManualDelta(0.1f);
   auto* group = cancel->CanvasGroup.Get();
   EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+  EXPECT_FALSE(group->blocksRaycasts());
   Press(glm::vec2(540.0f, 900.0f));
   Move(glm::vec2(560.0f, 900.0f));
-  EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+  // The flags switch at once; the alpha takes the fader's half second.
   EXPECT_TRUE(group->blocksRaycasts());
+  EXPECT_GT(group->alpha(), 0.0f);
+  EXPECT_LT(group->alpha(), 1.0f);
+  Frame(5);
+  EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+
   Move(glm::vec2(940.0f, 1800.0f));
   EXPECT_TRUE(cancel->IsHovered());
-  EXPECT_FLOAT_EQ(cancel->HoveredState->alpha(), 1.0f);
+  EXPECT_LT(hoverGroup->alpha(), 1.0f);
+  Frame(5);
+  EXPECT_FLOAT_EQ(hoverGroup->alpha(), 1.0f);
   Move(glm::vec2(560.0f, 900.0f));
   EXPECT_FALSE(cancel->IsHovered());
+  Frame(5);
+  EXPECT_FLOAT_EQ(hoverGroup->alpha(), 0.0f);
+
   Lift(glm::vec2(560.0f, 900.0f));
+  EXPECT_FALSE(group->blocksRaycasts());
+  EXPECT_GT(group->alpha(), 0.0f) << "fading out";
+  Frame(5);
   EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
 }
 

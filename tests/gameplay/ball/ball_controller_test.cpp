@@ -227,6 +227,25 @@ TEST_F(BallTest, AShotBlockedByAWallIsInterruptedThenMissedAndResetPutsTheBallBa
   EXPECT_NEAR(glm::length(p - kOrigin), 0.0f, 1e-5f);
 }
 
+TEST_F(BallTest, AResetClearsTheBallsTrailsAndParticles) {
+  auto* trail = engine::GameObject::Create("Trail", ballObject->GetTransform())->AddComponent<engine::TrailRenderer>();
+  auto* sparks = engine::GameObject::Create("Sparks", ballObject->GetTransform())->AddComponent<engine::ParticleSystem>();
+  ball->_trailRenderers.emplace_back(trail);
+  ball->_particleSystems.emplace_back(sparks);
+  // A destroyed one is skipped.
+  auto* gone = engine::GameObject::Create("Gone")->AddComponent<engine::TrailRenderer>();
+  ball->_trailRenderers.emplace_back(gone);
+  engine::Destroy(gone->GetGameObject());
+  Release();
+  Seconds(1.5f);
+  ASSERT_GT(trail->positionCount(), 1);
+  ASSERT_GT(sparks->particleCount(), 0);
+  bus->Trigger(EventResetStage(stage));
+  EXPECT_EQ(trail->positionCount(), 0);
+  EXPECT_EQ(sparks->particleCount(), 0);
+  EXPECT_TRUE(sparks->isPlaying()) << "cleared, not stopped";
+}
+
 TEST_F(BallTest, TheMissAndTheResultReportTheStageAndIndicesTheAimCarried) {
   std::vector<std::vector<int>> reported;
   bus->Register<EventMissedGoal>(EventHandler<EventMissedGoal>(this, engine::SlotId{6}, [&](EventMissedGoal& e) {

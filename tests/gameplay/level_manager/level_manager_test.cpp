@@ -28,7 +28,7 @@
 #include "gameplay/events/event_shot_triggered.h"
 #include "gameplay/events/event_skip_level.h"
 #include "gameplay/events/event_stage_begin.h"
-#include "gameplay/level_manager/celebration_state.h"
+#include "gameplay/characters/animator_celebration_behaviour.h"
 #include "gameplay/level_manager/level_reward_definitions.h"
 #include "gameplay/level_manager/level_windows.h"
 #include "gameplay/levels/level.h"
@@ -41,6 +41,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
+#include "platform/engine/rendering/animator.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/time.h"
 #include "platform/serialization/serializer.h"
@@ -425,21 +426,39 @@ TEST_F(LevelManagerTest, TheCheatSkipsTheCelebrationAndAPlayingCelebrationHoldsU
   Cheat();
   EXPECT_EQ(log->Take(), (Lines{"result success", "completed 0"})) << "no wait after the debug skip";
 
+  // A kicker whose celebration states carry the celebration behaviour: one that loops until told
+  // otherwise, one that ends after 1.5 s and goes back to standing.
+  engine::AnimatorController controller;
+  controller.AddParameter("Stop", engine::AnimatorControllerParameterType::Trigger);
+  controller.AddState("Idle", 1.0f, true);
+  controller.AddState("Dance", 1.0f, true)
+      .AddStateMachineBehaviour<AnimatorCelebrationBehaviour>()
+      .AddTransition("Idle")
+      .AddCondition(engine::AnimatorConditionMode::If, 0.0f, "Stop");
+  controller.AddState("Bow", 1.5f, false).AddStateMachineBehaviour<AnimatorCelebrationBehaviour>().AddTransition("Idle").SetExitTime(1.0f);
+  auto* animator = engine::GameObject::Create("Kicker")->AddComponent<engine::Animator>();
+  animator->SetRuntimeAnimatorController(controller);
+  ASSERT_FALSE(AnimatorCelebrationBehaviour::IsCelebrationInProgress());
+
   windows->afterLevelClosed = nullptr;
-  CelebrationState::SetCelebrationInProgress(true);
+  animator->Play("Dance");
+  EXPECT_TRUE(AnimatorCelebrationBehaviour::IsCelebrationInProgress());
   const float start = engine::Time::time();
   Shoot(true);
   ASSERT_TRUE(StepUntil([&] { return windows->afterLevelClosed != nullptr; }, 40));
   EXPECT_FLOAT_EQ(engine::Time::time() - start, 4.0f);
+  animator->SetTrigger("Stop");
+  Frames(1);
+  EXPECT_FALSE(AnimatorCelebrationBehaviour::IsCelebrationInProgress()) << "leaving the state clears the flag";
 
-  // Ending the animation ends the wait, after the minimum.
+  // The animation's end ends the wait, after the minimum.
   windows->afterLevelClosed = nullptr;
+  animator->Play("Bow");
   const float again = engine::Time::time();
   Shoot(true);
-  Frames(6);
-  CelebrationState::SetCelebrationInProgress(false);
   ASSERT_TRUE(StepUntil([&] { return windows->afterLevelClosed != nullptr; }, 40));
-  EXPECT_FLOAT_EQ(engine::Time::time() - again, 1.75f);
+  EXPECT_FLOAT_EQ(engine::Time::time() - again, 1.5f);
+  EXPECT_FALSE(AnimatorCelebrationBehaviour::IsCelebrationInProgress());
 }
 
 // ---- after a miss ----

@@ -8,6 +8,7 @@
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/ui/button.h"
+#include "platform/physics/physics.h"
 #include "tests/support/view_scene_fixture.h"
 #include "view/tab/tabs.h"
 
@@ -16,6 +17,7 @@ namespace {
 using zindle::AnimatorTriggerSounds;
 using zindle::ButtonSound;
 using zindle::PlaySoundMixer;
+using zindle::PlaySoundOnCollision;
 using zindle::TabButtonSound;
 
 class InterfaceSoundTest : public viewtest::SceneTest {
@@ -156,6 +158,36 @@ TEST(SoundPresetDefaults, EmptyNamesFullVolumeAndTheGroupsPitch) {
   EXPECT_EQ(d.Volume, 1.0f);
   EXPECT_FALSE(d.OverridePitch);
   EXPECT_EQ(d.Pitch, 1.0f);
+}
+
+TEST_F(InterfaceSoundTest, ACollisionSoundsAtItsFirstContactPointEveryTimeSomethingStartsTouching) {
+  engine::SoundGroupSettings thud;
+  thud.spatial = true;
+  mixer().RegisterGroup("thud", thud);
+  engine::GameObject* floor = engine::GameObject::Create("Floor");
+  floor->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(20.0f, 1.0f, 20.0f));
+  floor->AddComponent<PlaySoundOnCollision>()->GroupName = "thud";
+  for (const float x : {-3.0f, 4.0f}) {
+    engine::GameObject* stone = engine::GameObject::Create("Stone");
+    stone->GetTransform()->SetPosition(glm::vec3(x, 1.5f, 0.0f));
+    stone->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
+    stone->AddComponent<engine::Rigidbody>();
+  }
+  Frames(12);
+  std::vector<engine::PlayRecord> thuds;
+  for (const engine::PlayRecord& r : mixer().History()) {
+    if (r.group == "thud") thuds.push_back(r);
+  }
+  ASSERT_EQ(thuds.size(), 2u) << "one per stone landing; resting on the floor is no new collision";
+  for (const engine::PlayRecord& r : thuds) {
+    ASSERT_TRUE(r.position.has_value());
+    EXPECT_NEAR(r.position->y, 0.5f, 0.05f) << "on the floor's top, under the stone";
+    EXPECT_TRUE(r.result.Played());
+    EXPECT_FLOAT_EQ(r.request.volume, 1.0f);
+    EXPECT_FALSE(r.request.pitch.has_value());
+  }
+  EXPECT_NEAR(std::min(thuds[0].position->x, thuds[1].position->x), -3.0f, 0.05f);
+  EXPECT_NEAR(std::max(thuds[0].position->x, thuds[1].position->x), 4.0f, 0.05f);
 }
 
 }  // namespace

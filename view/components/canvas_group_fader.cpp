@@ -1,4 +1,4 @@
-#include "interface/widgets/canvas_group_fader.h"
+#include "view/components/canvas_group_fader.h"
 
 #include <stdexcept>
 #include <string>
