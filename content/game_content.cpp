@@ -11,6 +11,7 @@
 #include "content/game_world.h"
 #include "content/hud_content.h"
 #include "content/level_windows_content.h"
+#include "content/skins_content.h"
 #include "content/ui_build.h"
 #include "core/loader/loader_display.h"
 #include "core/loader/scene_load_list.h"
@@ -114,6 +115,7 @@ void RegisterAssets() {
   engine::Resources::RegisterAsset("Variables/CurrentUnclaimedCoins", std::make_unique<IntVariable>());
   engine::Resources::RegisterAsset("Variables/IsShotInProgress", std::make_unique<BoolVariable>());
   engine::Resources::RegisterAsset("Variables/CurrentStage", std::make_unique<StageVariable>());
+  RegisterSkinAssets();
   RegisterGameWorldAssets();
   RegisterHudAssets();
 
@@ -296,6 +298,7 @@ void BuildManagersScene(engine::Scene&) {
   levels->SetLoadingOverlay(std::make_shared<LevelLoadingOverlayLink>(overlay));
 
   BuildCurrencyOverlay(*windows);
+  BuildSkinManagers(m);
 
   auto* screens = GameObject::Create("ScreenManager", m)->AddComponent<ScreenManager>();
   screens->RegInGlobalManager = true;

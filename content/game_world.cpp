@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "content/skins_content.h"
 #include "content/ui_build.h"
 #include "core/variables/variables.h"
 #include "gameplay/aim/aim_input.h"
 #include "gameplay/ball/ball_controller.h"
 #include "gameplay/ball/ball_view.h"
 #include "gameplay/collectables/coin_collector.h"
+#include "gameplay/effects/flat_shadow.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/levels/level_camera_controller.h"
 #include "gameplay/shot/shot_curve_drawer.h"
@@ -17,6 +19,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rendering/material.h"
 #include "platform/engine/rendering/particle_system.h"
+#include "platform/engine/rendering/renderer.h"
+#include "platform/engine/rendering/mesh.h"
 #include "platform/engine/rendering/shader.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/ui/canvas_group.h"
@@ -86,9 +90,18 @@ void BuildGameWorld(LevelManager* levels) {
   body->SetDrag(0.5f);
   body->SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
   ball->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
+  // The skin view sits on the mesh, so a skin of another kind hides only the mesh.
   auto* mesh = GameObject::Create("Mesh", ball->GetTransform());
-  auto* view = ball->AddComponent<BallView>();
-  view->MeshRenderer = mesh->GetTransform();
+  auto* view = mesh->AddComponent<BallView>();
+  view->MeshFilter = mesh->AddComponent<engine::MeshFilter>();
+  view->MeshRenderer = mesh->AddComponent<engine::MeshRenderer>();
+  auto* shadowObject = GameObject::Create("Shadow", ball->GetTransform());
+  auto* shadow = shadowObject->AddComponent<FlatShadow>();
+  shadow->Renderer = shadowObject->AddComponent<engine::MeshRenderer>();
+  shadow->UpdateColor = true;
+  shadow->ScaleTransform = shadowObject->GetTransform();
+  view->ColorBleed = shadow;
+  FollowActiveBallSkin(ball->GetTransform(), view);
   auto* controller = ball->AddComponent<BallController>();
   controller->_rigidbody = body;
   controller->_ballView = view;
@@ -99,6 +112,16 @@ void BuildGameWorld(LevelManager* levels) {
   controller->_currentStage = Var<StageVariable>("CurrentStage");
   controller->_impactParticles._prefab = Resources::GetTemplate("Effects/Impact");
   controller->_impactParticles._minCollisionVelocityToSpawnParticle = 2.0f;
+
+  // The kicker wears the active character skin.
+  BuildCharacterSkinView(GameObject::Create("Kicker", w)->GetTransform());
+
+  // The pitch under every level wears the world skin of the level's cycle.
+  auto* pitch = GameObject::Create("Pitch", w);
+  pitch->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Resources::Load<engine::Material>("Materials/World/Ground"));
+  auto* lines = GameObject::Create("FieldLines", pitch->GetTransform());
+  lines->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+      Resources::Load<engine::Material>("Materials/World/FieldLines"));
 
   auto* coins = GameObject::Create("CoinCollector", w)->AddComponent<CoinCollector>();
   coins->UnclaimedCollectedCoins = Var<IntVariable>("CurrentUnclaimedCoins");
