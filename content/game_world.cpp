@@ -50,6 +50,8 @@ void RegisterGameWorldAssets() {
   auto* standard = Resources::RegisterAsset("Shaders/ShotDot", std::make_unique<engine::Shader>("ShotDot"));
   Resources::RegisterAsset("Shaders/ShotDotCancel", std::make_unique<engine::Shader>("ShotDotCancel"));
   Resources::RegisterAsset("Materials/ShotDot", std::make_unique<engine::Material>(standard));
+  auto* shadow = Resources::RegisterAsset("Shaders/BlobShadow", std::make_unique<engine::Shader>("BlobShadow"));
+  Resources::RegisterAsset("Materials/BlobShadow", std::make_unique<engine::Material>(shadow));
   Resources::RegisterTemplate("Gameplay/ShotDot", [](GameObject&) {});
   Resources::RegisterTemplate("Effects/Impact", [](GameObject& root) { root.AddComponent<engine::ParticleSystem>(); });
 }
@@ -98,6 +100,7 @@ void BuildGameWorld(LevelManager* levels) {
   auto* shadowObject = GameObject::Create("Shadow", ball->GetTransform());
   auto* shadow = shadowObject->AddComponent<FlatShadow>();
   shadow->Renderer = shadowObject->AddComponent<engine::MeshRenderer>();
+  shadow->Renderer->SetSharedMaterial(Resources::Load<engine::Material>("Materials/BlobShadow"));
   shadow->UpdateColor = true;
   shadow->ScaleTransform = shadowObject->GetTransform();
   view->ColorBleed = shadow;

@@ -12,8 +12,10 @@ void RuntimeWorldSkinSwitcher::Awake() {
   std::shared_ptr<engine::ResourceRequest> request =
       engine::Resources::LoadAsync<WorldSkinSwitcher>(_worldSkinSwitcherAssetRef);
   engine::Ref<RuntimeWorldSkinSwitcher> self(this);
-  request->OnCompleted([self, request](engine::AsyncOperation&) {
-    if (RuntimeWorldSkinSwitcher* s = self.Get()) s->OnSwitcherLoaded(request->GetAsset<WorldSkinSwitcher>());
+  request->OnCompleted([self](engine::AsyncOperation& done) {
+    auto* loaded = dynamic_cast<engine::ResourceRequest*>(&done);
+    if (RuntimeWorldSkinSwitcher* s = self.Get())
+      s->OnSwitcherLoaded(loaded == nullptr ? nullptr : loaded->GetAsset<WorldSkinSwitcher>());
   });
 }
 

@@ -91,6 +91,9 @@ TEST_F(GameSkinsTest, TheBootedGameWearsTheDefaultsOfItsSkinLists) {
   EXPECT_EQ(ball->AppliedSkinDefinition.Get(), classic);
   EXPECT_EQ(ball->MeshFilter->sharedMesh(), classic->Mesh.Get());
   EXPECT_EQ(ball->ColorBleed->Color, classic->BleedColor);
+  // The shadow under the ball carries the tint (its alpha fades with the ball's height).
+  const glm::vec4 tint = ball->ColorBleed->Renderer->material()->GetColor(zindle::FlatShadow::ColorParam);
+  EXPECT_EQ(glm::vec3(tint), glm::vec3(classic->BleedColor));
   auto* kicker = engine::FindObjectOfType<zindle::CharacterView>();
   ASSERT_NE(kicker, nullptr);
   EXPECT_EQ(kicker->HeadMeshRenderer->sharedMaterial(),
