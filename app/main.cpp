@@ -40,6 +40,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/sdk/ad_mediation.h"
 #include "platform/sdk/remote_config.h"
+#include "content/play/skins_report.h"
 #include "view/screens/screen_manager.h"
 #include "view/windows/window_manager.h"
 #include "view/windows/confirmation_window_controller.h"
@@ -289,6 +290,13 @@ int Play(const PlayOptions& options) {
   }
   std::cout << "zindle: engine started (" << (options.realtime ? "real" : "manual") << " clock), data in "
             << engine::Application::persistentDataPath() << "\n";
+
+  // The skins worn, once restored, and the world skin each time it changes.
+  auto* skinsReport = engine::GameObject::Create("[SkinsReport]");
+  engine::DontDestroyOnLoad(skinsReport);
+  skinsReport->AddComponent<zindle::content::SkinsReport>()->Print = [](const std::string& line) {
+    std::cout << "zindle: " << line << "\n";
+  };
 
   engine::SceneManager::LoadScene(zindle::content::kBootScene);
   // The frame rate and render scale are applied once the first scene is in, as on the phone.

@@ -14,6 +14,7 @@
 #include "content/kicker_content.h"
 #include "content/level_windows_content.h"
 #include "content/look_assets_content.h"
+#include "content/skins_content.h"
 #include "content/ui_build.h"
 #include "content/visuals_content.h"
 #include "core/loader/loader_display.h"
@@ -125,6 +126,7 @@ void RegisterAssets() {
   engine::Resources::RegisterAsset("Variables/CurrentUnclaimedCoins", std::make_unique<IntVariable>());
   engine::Resources::RegisterAsset("Variables/IsShotInProgress", std::make_unique<BoolVariable>());
   engine::Resources::RegisterAsset("Variables/CurrentStage", std::make_unique<StageVariable>());
+  RegisterSkinAssets();
   RegisterGameWorldAssets();
   RegisterHudAssets();
   RegisterVisualsAssets();
@@ -316,6 +318,7 @@ void BuildManagersScene(engine::Scene&) {
   levels->SetLoadingOverlay(std::make_shared<LevelLoadingOverlayLink>(overlay));
 
   BuildCurrencyOverlay(*windows);
+  BuildSkinManagers(m);
 
   auto* screens = GameObject::Create("ScreenManager", m)->AddComponent<ScreenManager>();
   screens->RegInGlobalManager = true;

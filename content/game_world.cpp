@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "content/kicker_content.h"
+#include "content/skins_content.h"
 #include "content/ui_build.h"
 #include "core/variables/variables.h"
 #include "gameplay/aim/aim_input.h"
 #include "gameplay/ball/ball_controller.h"
 #include "gameplay/ball/ball_view.h"
 #include "gameplay/collectables/coin_collector.h"
+#include "gameplay/effects/flat_shadow.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/levels/level_camera_controller.h"
 #include "gameplay/shot/shot_curve_drawer.h"
@@ -18,6 +20,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rendering/material.h"
 #include "platform/engine/rendering/particle_system.h"
+#include "platform/engine/rendering/renderer.h"
+#include "platform/engine/rendering/mesh.h"
 #include "platform/engine/rendering/shader.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/ui/canvas_group.h"
@@ -47,6 +51,8 @@ void RegisterGameWorldAssets() {
   auto* standard = Resources::RegisterAsset("Shaders/ShotDot", std::make_unique<engine::Shader>("ShotDot"));
   Resources::RegisterAsset("Shaders/ShotDotCancel", std::make_unique<engine::Shader>("ShotDotCancel"));
   Resources::RegisterAsset("Materials/ShotDot", std::make_unique<engine::Material>(standard));
+  auto* shadow = Resources::RegisterAsset("Shaders/BlobShadow", std::make_unique<engine::Shader>("BlobShadow"));
+  Resources::RegisterAsset("Materials/BlobShadow", std::make_unique<engine::Material>(shadow));
   Resources::RegisterTemplate("Gameplay/ShotDot", [](GameObject&) {});
   Resources::RegisterTemplate("Effects/Impact", [](GameObject& root) { root.AddComponent<engine::ParticleSystem>(); });
 }
@@ -87,9 +93,19 @@ void BuildGameWorld(LevelManager* levels) {
   body->SetDrag(0.5f);
   body->SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
   ball->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
+  // The skin view sits on the mesh, so a skin of another kind hides only the mesh.
   auto* mesh = GameObject::Create("Mesh", ball->GetTransform());
-  auto* view = ball->AddComponent<BallView>();
-  view->MeshRenderer = mesh->GetTransform();
+  auto* view = mesh->AddComponent<BallView>();
+  view->MeshFilter = mesh->AddComponent<engine::MeshFilter>();
+  view->MeshRenderer = mesh->AddComponent<engine::MeshRenderer>();
+  auto* shadowObject = GameObject::Create("Shadow", ball->GetTransform());
+  auto* shadow = shadowObject->AddComponent<FlatShadow>();
+  shadow->Renderer = shadowObject->AddComponent<engine::MeshRenderer>();
+  shadow->Renderer->SetSharedMaterial(Resources::Load<engine::Material>("Materials/BlobShadow"));
+  shadow->UpdateColor = true;
+  shadow->ScaleTransform = shadowObject->GetTransform();
+  view->ColorBleed = shadow;
+  FollowActiveBallSkin(ball->GetTransform(), view);
   auto* controller = ball->AddComponent<BallController>();
   controller->_rigidbody = body;
   controller->_ballView = view;
@@ -102,6 +118,13 @@ void BuildGameWorld(LevelManager* levels) {
   controller->_impactParticles._minCollisionVelocityToSpawnParticle = 2.0f;
 
   BuildKicker(w, camera->GetTransform());
+
+  // The pitch under every level wears the world skin of the level's cycle.
+  auto* pitch = GameObject::Create("Pitch", w);
+  pitch->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Resources::Load<engine::Material>("Materials/World/Ground"));
+  auto* lines = GameObject::Create("FieldLines", pitch->GetTransform());
+  lines->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+      Resources::Load<engine::Material>("Materials/World/FieldLines"));
 
   auto* coins = GameObject::Create("CoinCollector", w)->AddComponent<CoinCollector>();
   coins->UnclaimedCollectedCoins = Var<IntVariable>("CurrentUnclaimedCoins");

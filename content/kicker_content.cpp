@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "content/skins_content.h"
 #include "content/ui_build.h"
 #include "core/variables/variables.h"
 #include "gameplay/camera/virtual_camera.h"
 #include "gameplay/characters/animator_celebration_behaviour.h"
+#include "gameplay/characters/character_view.h"
 #include "gameplay/characters/emote_figure_kind.h"
 #include "gameplay/characters/emote_personality_preset.h"
 #include "gameplay/characters/player_character_controller.h"
@@ -87,8 +89,9 @@ void BuildKicker(engine::Transform* world, engine::Transform* camera) {
   auto* kickerObject = engine::GameObject::Create("Kicker", world);
   kickerObject->SetActive(false);
   auto* kicker = kickerObject->AddComponent<PlayerCharacterController>();
-  auto* character = engine::GameObject::Create("Character", kickerObject->GetTransform());
-  auto* animator = character->AddComponent<engine::Animator>();
+  // The figure wears the active character skin; its view's animator is the kicker's.
+  CharacterView* character = BuildCharacterSkinView(kickerObject->GetTransform());
+  engine::Animator* animator = character->Animator();
   animator->SetRuntimeAnimatorController(MakeKickerAnimatorController());
   kicker->Character = character->GetTransform();
   kicker->CharacterAnimator = animator;

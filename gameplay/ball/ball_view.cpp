@@ -19,28 +19,42 @@
 
 namespace zindle {
 
-void BallView::ApplySkin(const BallSkinLook& skin) {
-  _mesh = skin.Mesh;
-  _materials = _isFireTrailActive ? _fireTrailMaterial : skin.Materials;
-  _shadowColor = _isFireTrailActive ? _fireTrailBleedColor : skin.BleedColor;
+void BallView::ApplySkin(BallSkinDefinition* skin) {
+  if (skin == nullptr) return;
+  if (engine::MeshFilter* filter = MeshFilter.Get()) filter->SetSharedMesh(skin->Mesh.Get());
+  if (_isFireTrailActive) {
+    ShowLook(_fireTrailMaterial, _fireTrailBleedColor);
+  } else {
+    ShowLook(skin->Materials, skin->BleedColor);
+  }
   AppliedSkinDefinition = skin;
   ResetRotation();
 }
 
 void BallView::ResetRotation() {
-  if (!AppliedSkinDefinition || !MeshRenderer) return;
-  MeshRenderer->SetRotation(engine::Euler(AppliedSkinDefinition->ThumbnailRotationOverride));
+  BallSkinDefinition* skin = AppliedSkinDefinition.Get();
+  engine::Transform* mesh = BallMeshTransform();
+  if (skin == nullptr || mesh == nullptr) return;
+  mesh->SetRotation(engine::Euler(skin->ThumbnailRotationOverride));
 }
 
 void BallView::SetFireTrailActive(bool active) {
   _isFireTrailActive = active;
   if (active) {
-    _materials = _fireTrailMaterial;
-    _shadowColor = _fireTrailBleedColor;
-  } else if (AppliedSkinDefinition) {
-    _materials = AppliedSkinDefinition->Materials;
-    _shadowColor = AppliedSkinDefinition->BleedColor;
+    ShowLook(_fireTrailMaterial, _fireTrailBleedColor);
+  } else if (BallSkinDefinition* skin = AppliedSkinDefinition.Get()) {
+    ShowLook(skin->Materials, skin->BleedColor);
   }
+}
+
+void BallView::ShowLook(const std::vector<engine::Ref<engine::Material>>& materials, const glm::vec4& bleedColor) {
+  if (engine::MeshRenderer* renderer = MeshRenderer.Get()) {
+    std::vector<engine::Material*> shared;
+    shared.reserve(materials.size());
+    for (const auto& m : materials) shared.push_back(m.Get());
+    renderer->SetSharedMaterials(shared);
+  }
+  if (FlatShadow* shadow = ColorBleed.Get()) shadow->Color = bleedColor;
 }
 
 std::shared_ptr<PooledObjects> ImpactParticleSpawner::Pool() {

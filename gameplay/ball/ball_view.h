@@ -3,14 +3,19 @@
 // stands over the skin on a level's last stage, and the pooled impact bursts.
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "gameplay/effects/flat_shadow.h"
+#include "gameplay/skins/a_skin_view.h"
+#include "gameplay/skins/skin_definition.h"
 #include "platform/engine/component.h"
+#include "platform/engine/rendering/material.h"
+#include "platform/engine/rendering/mesh.h"
+#include "platform/engine/rendering/renderer.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/collision.h"
@@ -25,38 +30,34 @@ namespace zindle {
 
 class PooledObjects;
 
-// What the ball view reads of a ball skin; the skin definition hands this over.
-struct BallSkinLook {
-  std::string Mesh;
-  std::vector<std::string> Materials;
-  glm::vec4 BleedColor{1.0f};
-  glm::vec3 ThumbnailRotationOverride{0.0f};
-};
-
-class BallView : public engine::Behaviour {
+// The ball skin view: the skins manager's active ball skin reaches it through a PlayerSkinView,
+// which calls ApplySkin whenever that skin changes.
+class BallView : public ASkinView<BallSkinDefinition> {
  public:
+  engine::Ref<engine::MeshFilter> MeshFilter;
   // The spinning mesh; its transform is BallMeshTransform.
-  engine::Ref<engine::Transform> MeshRenderer;
-  std::optional<BallSkinLook> AppliedSkinDefinition;
-  std::vector<std::string> _fireTrailMaterial;
+  engine::Ref<engine::MeshRenderer> MeshRenderer;
+  // The blob shadow under the ball, tinted with the skin's bleed colour.
+  engine::Ref<FlatShadow> ColorBleed;
+  // The skin last applied; null before the first.
+  engine::Ref<BallSkinDefinition> AppliedSkinDefinition;
+  std::vector<engine::Ref<engine::Material>> _fireTrailMaterial;
   glm::vec4 _fireTrailBleedColor{1.0f, 0.5f, 0.0f, 1.0f};
 
-  void ApplySkin(const BallSkinLook& skin);
+  using ASkinView<BallSkinDefinition>::ApplySkin;
+  void ApplySkin(BallSkinDefinition* skinDefinition) override;
   void ResetRotation();
   void SetFireTrailActive(bool active);
   bool IsFireTrailActive() const { return _isFireTrailActive; }
-  engine::Transform* BallMeshTransform() const { return MeshRenderer.Get(); }
-
-  // What is shown now.
-  const std::string& CurrentMesh() const { return _mesh; }
-  const std::vector<std::string>& SharedMaterials() const { return _materials; }
-  const glm::vec4& ShadowColor() const { return _shadowColor; }
+  engine::Transform* BallMeshTransform() const {
+    engine::MeshRenderer* renderer = MeshRenderer.Get();
+    return renderer == nullptr ? nullptr : renderer->GetTransform();
+  }
 
  private:
+  void ShowLook(const std::vector<engine::Ref<engine::Material>>& materials, const glm::vec4& bleedColor);
+
   bool _isFireTrailActive = false;
-  std::string _mesh;
-  std::vector<std::string> _materials;
-  glm::vec4 _shadowColor{1.0f};
 };
 
 // Owned by the ball: a pooled burst at the first contact point of every hard enough contact.

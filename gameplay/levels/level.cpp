@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "gameplay/root/global_managers.h"
+#include "gameplay/skins/runtime_world_skin_switcher.h"
+#include "gameplay/skins/world_skin_switcher.h"
+
 namespace zindle {
 
 void Level::SetupStageBehaviours() {
@@ -11,11 +15,11 @@ void Level::SetupStageBehaviours() {
 }
 
 void Level::ApplySkin(int index) {
-  ILevelWorldSkins* skins = WorldSkins.Get();
-  if (skins == nullptr) return;
-  const int count = skins->SkinCount();
-  if (count <= 0) return;
-  skins->ApplySkinAt(std::max(index, 0) % count);
+  WorldSkinGroup* group = WorldSkins.Get();
+  if (group == nullptr || group->Skins.empty()) return;
+  const int count = static_cast<int>(group->Skins.size());
+  const WorldSkin* skin = group->Skins[static_cast<std::size_t>(std::max(index, 0) % count)].Get();
+  if (WorldSkinSwitcher* switcher = GlobalManagers::WorldSkinSwitcher()) switcher->ApplySkin(skin);
 }
 
 }  // namespace zindle

@@ -5,32 +5,23 @@
 #include <vector>
 
 #include "gameplay/levels/stage.h"
+#include "gameplay/skins/world_skin_group.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 
 namespace zindle {
-
-// What a level needs of its world-skin group (the skins part implements it on the group asset):
-// how many skins it holds, and applying one of them through the game's world-skin switcher when
-// that is available.
-class ILevelWorldSkins {
- public:
-  virtual ~ILevelWorldSkins() = default;
-  virtual int SkinCount() const = 0;
-  // index is within 0 .. SkinCount() - 1.
-  virtual void ApplySkinAt(int index) = 0;
-};
 
 class Level : public engine::Behaviour {
  public:
   std::vector<engine::Ref<Stage>> Stages;
   bool IsBonusLevel = false;
   // May be empty.
-  engine::Ref<ILevelWorldSkins> WorldSkins;
+  engine::Ref<WorldSkinGroup> WorldSkins;
 
   // Stage::SetupStageBehaviours() for each stage in order.
   void SetupStageBehaviours();
-  // Skin max(index, 0) modulo the skin count; nothing without skins.
+  // Skin max(index, 0) modulo the skin count, through the game's world-skin switcher; nothing
+  // without skins or while the switcher is not loaded.
   void ApplySkin(int index);
 };
 

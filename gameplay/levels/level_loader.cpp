@@ -152,7 +152,7 @@ void LevelLoader::BuildLevel(const LevelData& data, engine::GameObject& root) {
   Level* level = root.AddComponent<Level>();
   level->IsBonusLevel = data.IsBonusLevel;
   if (!data.WorldSkins.empty()) {
-    if (auto* skins = engine::Resources::Load<ILevelWorldSkins>(data.WorldSkins)) {
+    if (auto* skins = engine::Resources::Load<WorldSkinGroup>(data.WorldSkins)) {
       level->WorldSkins = skins;
     } else {
       engine::Log::Warning("[LevelLoader] Level '" + data.guid + "': no world-skin group '" + data.WorldSkins +

@@ -23,6 +23,12 @@
 #include <system_error>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "core/saving/crypt.h"
+#include "core/saving/data_storage_utils.h"
+#include "core/saving/storage_settings.h"
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -240,6 +246,84 @@ TEST_F(ZindleProgramTest, TheDebugWindowTakesThePlayerToTheLevelChosenAndTheKick
   EXPECT_NE(run.output.find("zindle: window \"Debug\" result: none"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("zindle: level 2 completed: "), std::string::npos) << run.output;
   EXPECT_NE(run.output.find(" and celebrated (dance "), std::string::npos) << run.output;
+}
+
+// ---- the skins across runs ----
+
+// The player file of a data directory, opened and sealed with the game's own cipher on the
+// device the runs share.
+class SkinsProgramTest : public ZindleProgramTest {
+ protected:
+  static constexpr const char* kDevice = "0123456789abcdef0123456789abcdef";
+
+  void SetUp() override {
+    ZindleProgramTest::SetUp();
+    data_ = root_ / "data";
+    ::setenv("ZINDLE_DEVICE_ID", kDevice, 1);
+    zindle::StorageSettings::SetPath(std::string(ZINDLE_SOURCE_DIR) + "/content/settings/storage.json");
+  }
+  void TearDown() override {
+    ::unsetenv("ZINDLE_DEVICE_ID");
+    ZindleProgramTest::TearDown();
+  }
+
+  static std::unique_ptr<zindle::Crypt> PlayerCipher() {
+    const auto settings = zindle::StorageSettings::Current();
+    return std::make_unique<zindle::Crypt>(zindle::DataStorageUtils::AddStrings(kDevice, settings->KeyWord("player")),
+                                           settings->Salt(), 128, 2);
+  }
+  nlohmann::json ReadPlayer() const {
+    std::ifstream in(data_ / "player.dat", std::ios::binary);
+    const std::string sealed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!PlayerCipher()->Decrypt(sealed, text, true)) return nullptr;
+    return nlohmann::json::parse(text);
+  }
+  void WritePlayer(const nlohmann::json& player) const {
+    std::ofstream(data_ / "player.dat", std::ios::binary | std::ios::trunc) << PlayerCipher()->Encrypt(player.dump());
+  }
+  ProgramRun Play() const { return RunPlay({"--levels", "1", "--data", data_.string()}); }
+
+  fs::path data_;
+};
+
+TEST_F(SkinsProgramTest, ASecondRunWearsTheSkinsTheFirstSavedAndARefusedSkinFallsBackToTheDefault) {
+  const std::string defaults =
+      R"(zindle: skins: ball "Ball_Classic" (1 of 8 owned), character "Kicker_Home" (1 of 6 owned))";
+  ProgramRun run = Play();
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find(defaults), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(R"(zindle: world skin "World_Park": ground "Textures/World/Grass_Park" x30)"),
+            std::string::npos)
+      << run.output;
+  nlohmann::json player = ReadPlayer();
+  ASSERT_TRUE(player.is_object());
+  EXPECT_EQ(player["act"], nlohmann::json::parse(R"({"BallSkinDefinition":"Ball_Classic","CharacterSkinDefinition":"Kicker_Home"})"));
+
+  // As if the player had bought and equipped skins in the first run.
+  player["act"]["BallSkinDefinition"] = "Ball_Neon";
+  player["sk"]["Ball_Neon"] = {{"s", 2}, {"a", true}};
+  player["act"]["CharacterSkinDefinition"] = "Kicker_Robot";
+  player["sk"]["Kicker_Robot"] = {{"s", 2}, {"a", false}};
+  WritePlayer(player);
+  run = Play();
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find(R"(zindle: skins: ball "Ball_Neon" (2 of 8 owned), character "Kicker_Robot" (2 of 6 owned))"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(ReadPlayer()["act"]["BallSkinDefinition"], "Ball_Neon");
+
+  // A saved skin the player does not own, and one the game no longer has: the defaults, saved.
+  player = ReadPlayer();
+  player["act"]["BallSkinDefinition"] = "Ball_Gold";
+  player["act"]["CharacterSkinDefinition"] = "Kicker_Retired";
+  WritePlayer(player);
+  run = Play();
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find(R"(zindle: skins: ball "Ball_Classic" (2 of 8 owned), character "Kicker_Home" (2 of 6 owned))"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(ReadPlayer()["act"], nlohmann::json::parse(R"({"BallSkinDefinition":"Ball_Classic","CharacterSkinDefinition":"Kicker_Home"})"));
 }
 
 }  // namespace

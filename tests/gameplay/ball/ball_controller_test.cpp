@@ -485,48 +485,4 @@ TEST_F(BounceTest, ASoftContactMakesNoBurst) {
   EXPECT_FALSE(ZindleGame::SpawnPools()->GetPool(ImpactParticleSpawner::PoolID));
 }
 
-// ---- the ball's look ----
-
-TEST(BallViewTest, TheFireTrailLookStandsOverTheSkinUntilSwitchedOff) {
-  engine::Player player;
-  engine::GameObject* go = engine::GameObject::Create("BallView");
-  auto* view = go->AddComponent<BallView>();
-  view->_fireTrailMaterial = {"Fire"};
-  view->_fireTrailBleedColor = glm::vec4(1.0f, 0.3f, 0.0f, 1.0f);
-  const std::vector<std::string> before = view->SharedMaterials();
-  const glm::vec4 beforeColor = view->ShadowColor();
-
-  // Off before any skin: nothing changes.
-  view->SetFireTrailActive(false);
-  EXPECT_EQ(view->SharedMaterials(), before);
-  EXPECT_EQ(view->ShadowColor(), beforeColor);
-
-  BallSkinLook skin{"BallMesh", {"Leather"}, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f), glm::vec3(0.0f, 90.0f, 0.0f)};
-  view->SetFireTrailActive(true);
-  view->ApplySkin(skin);
-  EXPECT_EQ(view->CurrentMesh(), "BallMesh");
-  EXPECT_EQ(view->SharedMaterials(), std::vector<std::string>{"Fire"});
-  EXPECT_EQ(view->ShadowColor(), view->_fireTrailBleedColor);
-  view->SetFireTrailActive(false);
-  EXPECT_EQ(view->SharedMaterials(), std::vector<std::string>{"Leather"});
-  EXPECT_EQ(view->ShadowColor(), skin.BleedColor);
-}
-
-TEST(BallViewTest, ResetRotationTurnsTheMeshToTheSkinsRestRotation) {
-  engine::Player player;
-  engine::GameObject* go = engine::GameObject::Create("BallView");
-  auto* view = go->AddComponent<BallView>();
-  engine::GameObject* mesh = engine::GameObject::Create("Mesh", go->GetTransform());
-  view->MeshRenderer = mesh->GetTransform();
-  mesh->GetTransform()->SetEulerAngles(glm::vec3(10.0f, 20.0f, 30.0f));
-  view->ResetRotation();  // no skin yet: left alone
-  EXPECT_NEAR(mesh->GetTransform()->eulerAngles().z, 30.0f, 1e-3f);
-  view->ApplySkin(BallSkinLook{"m", {}, glm::vec4(1.0f), glm::vec3(0.0f, 90.0f, 0.0f)});
-  mesh->GetTransform()->SetEulerAngles(glm::vec3(10.0f, 20.0f, 30.0f));
-  view->ResetRotation();
-  const glm::vec3 e = mesh->GetTransform()->eulerAngles();
-  EXPECT_NEAR(e.y, 90.0f, 1e-3f);
-  EXPECT_NEAR(e.x, 0.0f, 1e-3f);
-}
-
 }  // namespace

@@ -13,14 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
 #include "gameplay/camera/relay_collisions.h"
 #include "gameplay/levels/level.h"
 #include "gameplay/levels/stage.h"
 #include "gameplay/levels/stage_behaviour.h"
+#include "gameplay/skins/runtime_world_skin_switcher.h"
+#include "gameplay/skins/world_skin_group.h"
+#include "gameplay/skins/world_skin_switcher.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
+#include "platform/engine/rendering/material.h"
+#include "platform/engine/rendering/shader.h"
 #include "platform/engine/resources.h"
 #include "platform/physics/physics.h"
 
@@ -94,18 +100,6 @@ class ForeignKind : public Foreign {
   void Describe(V&) {}
 };
 
-// A world-skin group as the skins part would make it.
-class SkinGroup : public engine::ScriptableObject, public zindle::ILevelWorldSkins {
- public:
-  explicit SkinGroup(int count) : count_(count) {}
-  int SkinCount() const override { return count_; }
-  void ApplySkinAt(int index) override { applied.push_back(index); }
-  std::vector<int> applied;
-
- private:
-  int count_;
-};
-
 const char* kGoodLevel = R"({
   "guid": "a1b2c3",
   "name": "Level Park",
@@ -173,7 +167,7 @@ class LevelLoaderTest : public testing::Test {
 // ---- a good level ----
 
 TEST_F(LevelLoaderTest, ALevelFileBuildsItsLevelEveryTimeItIsInstantiated) {
-  auto* skins = engine::Resources::RegisterAsset("ParkSkins", std::make_unique<SkinGroup>(3));
+  auto* skins = engine::Resources::RegisterAsset("ParkSkins", std::make_unique<zindle::WorldSkinGroup>());
   auto data = std::make_shared<const LevelData>(LevelLoader::ParseLevel(kGoodLevel, "park.json"));
   const zindle::LevelReference ref = LevelLoader::RegisterLevel(data, "park.json");
   EXPECT_EQ(ref.AssetGUID, "a1b2c3");
@@ -292,20 +286,47 @@ TEST_F(LevelLoaderTest, StageSetUpSeesAtMostTheFirstHundredAndFiftyColliders) {
 
 // ---- skins ----
 
-TEST_F(LevelLoaderTest, ApplySkinPicksTheCycleModuloTheSkinCount) {
+TEST_F(LevelLoaderTest, ApplySkinPutsTheSkinOfTheCycleModuloTheSkinCountOnTheSharedMaterials) {
+  auto* shader = engine::Resources::RegisterAsset("Shaders/World", std::make_unique<engine::Shader>("World"));
+  auto* ground = engine::Resources::RegisterAsset("Ground", std::make_unique<engine::Material>(shader));
+  auto switcherAsset = std::make_unique<zindle::WorldSkinSwitcher>();
+  switcherAsset->GroundMaterial = ground;
+  engine::Resources::RegisterAsset("Switcher", std::move(switcherAsset));
+  zindle::WorldSkinGroup three;
+  for (const char* texture : {"Park", "Night", "Snow"}) {
+    auto skin = std::make_unique<zindle::WorldSkin>();
+    skin->GroundTexture = texture;
+    three.Skins.emplace_back(engine::Resources::RegisterAsset(texture, std::move(skin)));
+  }
   auto* go = engine::GameObject::Create("level");
   auto* level = go->AddComponent<Level>();
-  level->ApplySkin(2);  // no group: nothing to do
-
-  SkinGroup none(0);
-  level->WorldSkins = &none;
-  level->ApplySkin(1);
-  EXPECT_TRUE(none.applied.empty());
-
-  SkinGroup three(3);
   level->WorldSkins = &three;
-  for (int index : {-3, 0, 2, 3, 7}) level->ApplySkin(index);
-  EXPECT_THAT(three.applied, ElementsAre(0, 0, 2, 0, 1));
+  // No world-skin service yet: nothing to apply through.
+  level->ApplySkin(1);
+  EXPECT_EQ(ground->mainTexture(), "");
+
+  engine::GameObject::Create("root")->AddComponent<zindle::DefaultGame>();
+  auto* serviceObject = engine::GameObject::Create("worldSkins");
+  serviceObject->SetActive(false);
+  auto* service = serviceObject->AddComponent<zindle::RuntimeWorldSkinSwitcher>();
+  service->RegInGlobalManager = true;
+  service->_worldSkinSwitcherAssetRef = "Switcher";
+  serviceObject->SetActive(true);
+  player_->Step();
+  ASSERT_TRUE(service->IsInitialized());
+
+  level->ApplySkin(2);  // a group without skins applies nothing
+  zindle::WorldSkinGroup none;
+  level->WorldSkins = &none;
+  level->ApplySkin(0);
+  EXPECT_EQ(ground->mainTexture(), "Snow");
+
+  level->WorldSkins = &three;
+  for (const auto& [cycle, texture] : std::vector<std::pair<int, std::string>>{
+           {-3, "Park"}, {0, "Park"}, {2, "Snow"}, {3, "Park"}, {7, "Night"}}) {
+    level->ApplySkin(cycle);
+    EXPECT_EQ(ground->mainTexture(), texture) << cycle;
+  }
 }
 
 // ---- refused files ----
