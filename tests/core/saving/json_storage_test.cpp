@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <clocale>
 #include <locale>
 #include <string>
@@ -230,6 +231,27 @@ TEST_F(JsonStorageTest, ASecondStartWhileTheFirstRunsIsRefused) {
   EXPECT_TRUE(DrainUntil([&] { return !storage.IsThreadActive(); }));
   engine::MainThreadQueue::Main().Drain();
   EXPECT_EQ(completions, 1);
+}
+
+// The frame a load or save lands in is the same on every run: on the manual clock the frame after
+// the start waits for the worker, however slow the disk, instead of running on without it.
+TEST_F(JsonStorageTest, OnTheManualClockAnAsyncOperationCompletesInTheNextFrameHoweverSlowItsWorker) {
+  struct Sluggish : ProgressSO {
+    void OnDeserialized() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+  };
+  WriteFile(File("cmp.dat"), "{\"lvl\":5}");
+  JsonDataStorage<Sluggish> storage("cmp", "", false);
+  engine::Player player;
+  int loads = 0;
+  int saves = 0;
+  ASSERT_TRUE(storage.LoadAsync([&](zindle::ISavableObject*) { ++loads; }));
+  player.Step();
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(storage.Data()->lvl, 5);
+  ASSERT_TRUE(storage.SaveAsync([&](zindle::ISavableObject*) { ++saves; }));
+  player.Step();
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(engine::MainThreadQueue::Main().Expected(), 0u);
 }
 
 TEST_F(JsonStorageTest, AnAsyncLoadOfABadFileStillCompletesWithTheDefaults) {
