@@ -57,6 +57,29 @@ TEST_F(JsonStorageTest, ADerivedMemberCarriesItsShortTypeNameFirstAndReadsBackAs
   EXPECT_EQ(read->coin, "gold");
 }
 
+// A locked file as the game wrote it: it still reads, and the same record is written to the same
+// bytes, so saves made before keep opening and nothing rewrites them differently.
+TEST_F(JsonStorageTest, ALockedFileWrittenBeforeReadsAndTheSameRecordIsWrittenByteForByte) {
+  // {"lvl":42,"name":"Jürgen \"the\\boot\"\n\u0001","scores":[-7,0,2147483647],
+  //  "reward":{"$type":"r_curr","amount":50,"coin":"gold"}}, locked with the device and word of "cmp".
+  static constexpr const char* kWritten =
+      "Hg+9OzkBBBGBXA/4mx2uYbiZH31XAem+Sk0HErh5soVgYiAuhXPkRUtFAg6kV50SF9zmHYpgNbq6j2uARrXS5AAizD4IMFaqElqDYaz72TOX"
+      "d68dxDDnKNVP9vIXVda0RuFYQ6UQMNRDHB4o2zoAz6kev6NePajgvlaYjZNKos+QOqYX5KpgNMlXMTmkqi61qEea3Ruh6xGp09XYZaSmiw==";
+  WriteFile(File("cmp.dat"), kWritten);
+  JsonDataStorage<ProgressSO> storage("cmp", KeyWordOf("cmp"), true);
+  ASSERT_EQ(storage.LastLoadResult(), LoadResult::Loaded);
+  EXPECT_EQ(storage.Data()->lvl, 42);
+  EXPECT_EQ(storage.Data()->name, "J\xC3\xBCrgen \"the\\boot\"\n\x01");
+  EXPECT_EQ(storage.Data()->scores, (std::vector<int>{-7, 0, 2147483647}));
+  auto* coin = dynamic_cast<CoinReward*>(storage.Data()->reward.get());
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->amount, 50);
+  EXPECT_EQ(coin->coin, "gold");
+  std::filesystem::remove(File("cmp.dat"));
+  storage.Save();
+  EXPECT_EQ(ReadFile(File("cmp.dat")), kWritten);
+}
+
 TEST_F(JsonStorageTest, AMemberOfItsDeclaredTypeCarriesNoTypeName) {
   auto storage = Plain();
   storage->Data()->reward = std::make_unique<Reward>();
