@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -60,6 +61,9 @@ std::string Duration(double ns) {
 // runs are repeated).
 class PairingReporter final : public benchmark::ConsoleReporter {
  public:
+  // Coloured on a terminal only, so a log or a pipe reads plainly.
+  PairingReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& reports) override {
     ConsoleReporter::ReportRuns(reports);
     for (const Run& run : reports) {
