@@ -55,13 +55,16 @@ struct PlayOptions {
   // As typed, for the run's own line; the ticks are what the clock is moved by.
   std::string clockOffset;
   std::optional<std::int64_t> clockOffsetTicks;
+  // Where the device clock starts (UTC ticks); the wall clock's now when none is given.
+  std::string startTime;
+  std::optional<std::int64_t> startTimeTicks;
   std::string remote;
   std::string openWindow;
   int levels = 3;
 };
 
-// The boot may take this many frames and, as the remote values and the saves arrive in real time
-// whatever the game clock, this long in real time, before the program gives up on the first screen.
+// The boot may take this many frames and (on the real clock, where the remote values and the saves
+// arrive in real time) this long in real time, before the program gives up on the first screen.
 constexpr int kBootFrameLimit = 60 * 60;
 constexpr auto kBootTimeLimit = std::chrono::seconds(20);
 constexpr double kRewardedVideoFillSeconds = 25.0;
@@ -259,7 +262,25 @@ int OpenWindow(engine::Player& player, const std::string& id) {
   return closed ? 0 : 1;
 }
 
+// On the manual clock the device's date and time move with the frames, from the start time (the
+// wall clock's now unless one is given), so timers, offers and daily rewards run their course as on
+// a phone however fast the run plays; the real clock keeps the wall clock.
+void SetDeviceClock(const PlayOptions& options) {
+  if (options.realtime && !options.startTimeTicks) return;
+  const std::int64_t start = options.startTimeTicks.value_or(engine::SystemClockSource().UtcNowTicks());
+  if (options.realtime) {
+    // The wall clock moved to the start time.
+    engine::Clock::SetOffsetTicks(engine::clock_ticks::SaturatingSub(start, engine::SystemClockSource().UtcNowTicks()));
+    return;
+  }
+  engine::Clock::SetSource(std::make_shared<engine::SteppedClockSource>(start, [] {
+    const engine::Player* player = engine::Player::Current();
+    return player != nullptr ? player->UnscaledTimeExact() : 0.0;
+  }));
+}
+
 int Play(const PlayOptions& options) {
+  const auto wallStart = std::chrono::steady_clock::now();
   zindle::DomainReloadHandler::OnRuntimeLoad();
   if (!options.data.empty()) engine::Application::SetPersistentDataPath(options.data);
   // Made (or found) before anything needs it: the first part of the boot to find it unusable
@@ -270,9 +291,11 @@ int Play(const PlayOptions& options) {
     std::cerr << "zindle: " << e.what() << "\n";
     return 2;
   }
+  SetDeviceClock(options);
+  if (!options.startTime.empty()) std::cout << "zindle: device clock starts at " << options.startTime << "\n";
   if (options.clockOffsetTicks) {
     // As if the device clock had been moved: every "now" of the game is shifted.
-    engine::Clock::SetOffsetTicks(*options.clockOffsetTicks);
+    engine::Clock::SetOffsetTicks(engine::clock_ticks::SaturatingAdd(engine::Clock::OffsetTicks(), *options.clockOffsetTicks));
     std::cout << "zindle: device clock moved by " << options.clockOffset << "\n";
   }
   if (!options.remote.empty()) engine::RemoteConfig::Shared().SetValuesFile(options.remote);
@@ -306,8 +329,10 @@ int Play(const PlayOptions& options) {
   BootWatcher watcher;
   std::optional<std::string> screen;
   const auto bootStart = std::chrono::steady_clock::now();
-  for (int frame = 0; !screen && (frame < kBootFrameLimit || std::chrono::steady_clock::now() - bootStart < kBootTimeLimit);
-       ++frame) {
+  int bootFrames = 0;
+  for (; !screen && (bootFrames < kBootFrameLimit ||
+                     (options.realtime && std::chrono::steady_clock::now() - bootStart < kBootTimeLimit));
+       ++bootFrames) {
     player.Step();
     watcher.Frame();
     screen = watcher.ReachedScreen();
@@ -317,7 +342,7 @@ int Play(const PlayOptions& options) {
     player.Quit();
     return 1;
   }
-  std::cout << "zindle: screen \"" << *screen << "\" reached";
+  std::cout << "zindle: screen \"" << *screen << "\" reached after " << bootFrames << " frames";
   if (zindle::AppDataSO* app = zindle::SaveData::AppData()) std::cout << " (app opened " << app->AppOpenCount() << " times)";
   std::cout << "\n";
   if (zindle::LevelManager* levels = zindle::LevelManager::Instance(); levels != nullptr && levels->CurrentLevel() != nullptr) {
@@ -336,6 +361,11 @@ int Play(const PlayOptions& options) {
   player.Quit();
   std::cout << "zindle: quit\n";
   std::cout << "zindle: peak memory " << fmt::format("{:.1f}", PeakMemoryMB()) << " MB\n";
+  const double gameSeconds = player.UnscaledTimeExact();
+  const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  std::cout << "zindle: game time " << fmt::format("{:.1f}", gameSeconds) << " s, wall time "
+            << fmt::format("{:.2f}", wallSeconds) << " s ("
+            << fmt::format("{:.0f}", wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0) << " times real time)\n";
   // The quit saved what was pending; a storage whose last save did not land lost progress, which
   // the exit status says (3) unless the run failed already.
   if (const std::vector<std::string> failed = zindle::FailedSaves::Ids(); !failed.empty()) {
@@ -349,7 +379,7 @@ int Play(const PlayOptions& options) {
 // Reads the numbers typed after the options into options; false, with one line naming the option,
 // what was typed and what it must be, when one does not read.
 bool ReadNumbers(const std::string& seed, const std::string& levels, const std::optional<std::string>& clockOffset,
-                 PlayOptions& options) {
+                 const std::optional<std::string>& startTime, PlayOptions& options) {
   const auto refuse = [](const char* option, const std::string& text, const std::string& wanted) {
     std::cerr << "zindle: " << option << ": \"" << text << "\" is not " << wanted << "\n";
     return false;
@@ -367,6 +397,11 @@ bool ReadNumbers(const std::string& seed, const std::string& levels, const std::
     }
     options.clockOffset = *clockOffset;
   }
+  if (startTime) {
+    options.startTimeTicks = zindle::content::ReadStartTime(*startTime);
+    if (!options.startTimeTicks) return refuse("--start-time", *startTime, "a UTC time such as 2026-03-01T09:00:00Z");
+    options.startTime = *startTime;
+  }
   options.seed = *readSeed;
   options.levels = *readLevels;
   return true;
@@ -383,6 +418,7 @@ int main(int argc, char** argv) {
   std::string seed = std::to_string(options.seed);
   std::string levels = std::to_string(options.levels);
   std::string clockOffset;
+  std::string startTime;
   auto* play = app.add_subcommand("play", "boot the game headless and play it");
   auto* data = play->add_option("--data", options.data, "the data directory for saves and logs");
   play->add_option("--seed", seed, "the random seed (0 to 4294967295)")->type_name("S")->capture_default_str();
@@ -390,6 +426,9 @@ int main(int argc, char** argv) {
   auto* offset = play->add_option("--clock-offset", clockOffset,
                                   "play as if the device clock were moved, e.g. 36h, -90m, 1.5d, 2h30m")
                     ->type_name("SPAN");
+  auto* start = play->add_option("--start-time", startTime,
+                                 "start the device clock at this UTC time, e.g. 2026-03-01T09:00:00Z (default: now)")
+                   ->type_name("TIME");
   play->add_option("--remote", options.remote, "read the remote values from this JSON file");
   play->add_option("--levels", levels,
                    fmt::format("play this many levels (0: boot only; at most {})", zindle::content::kMaxPlayLevels))
@@ -405,7 +444,8 @@ int main(int argc, char** argv) {
       return;
     }
     const std::optional<std::string> givenOffset = offset->count() > 0 ? std::optional(clockOffset) : std::nullopt;
-    status = ReadNumbers(seed, levels, givenOffset, options) ? Play(options) : 2;
+    const std::optional<std::string> givenStart = start->count() > 0 ? std::optional(startTime) : std::nullopt;
+    status = ReadNumbers(seed, levels, givenOffset, givenStart, options) ? Play(options) : 2;
   });
   CLI11_PARSE(app, argc, argv);
   return status;

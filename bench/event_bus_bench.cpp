@@ -1,6 +1,7 @@
 // The event bus against the plainest alternative: a vector of std::function called in a loop.
-// Both run the same handler (one member call per subscriber) for 1, 10 and 100 subscribers; read
-// the ratio of an "EventBus" row and the "StdFunctionVector" row with the same argument. With one
+// Both run the same handler (one member call per subscriber) for 1, 10 and 100 subscribers; the
+// program prints the ratio of an "EventBus" row and the "StdFunctionVector" row with the same
+// argument at its end (goal: within 2x). With one
 // subscriber the bus's fixed work (type lookup, priority lists, walk guards) dominates.
 
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/event_bus/event_aggregator.h"
 
 namespace {
@@ -72,3 +74,6 @@ void StdFunctionVector(benchmark::State& state) {
 BENCHMARK(EventBusTrigger)->Name("EventBus/Trigger")->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(EventBusTriggerBound)->Name("EventBus/TriggerBound")->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(StdFunctionVector)->Name("StdFunctionVector/Call")->Arg(1)->Arg(10)->Arg(100);
+ZINDLE_BENCH_AGAINST("EventBus/Trigger/1", "StdFunctionVector/Call/1", 2.0);
+ZINDLE_BENCH_AGAINST("EventBus/Trigger/10", "StdFunctionVector/Call/10", 2.0);
+ZINDLE_BENCH_AGAINST("EventBus/Trigger/100", "StdFunctionVector/Call/100", 2.0);

@@ -5,11 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
+#include "bench_support.h"
 #include "content/play/built_in_player.h"
 #include "content/play/game_session.h"
 #include "gameplay/level_manager/level_manager.h"
@@ -17,10 +15,9 @@
 namespace {
 
 void BM_GameFrameWhilePlaying(benchmark::State& state) {
-  const auto data = std::filesystem::temp_directory_path() / ("zindle-bench-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
+  const zindle::bench::BenchDirectory data("game-frame");
   {
-    zindle::content::GameSession game(data);
+    zindle::content::GameSession game(data.Path());
     if (!game.ReachedMain()) {
       state.SkipWithError("the game did not reach its first screen");
       return;
@@ -37,7 +34,6 @@ void BM_GameFrameWhilePlaying(benchmark::State& state) {
     state.counters["shots"] = bot.Totals().shots;
     state.counters["goals"] = bot.Totals().goals;
   }
-  std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_GameFrameWhilePlaying)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 

@@ -1,28 +1,29 @@
 // A locked storage's round trip (serialise, encrypt, write; read, decrypt, parse) of a record of
 // about 10 KB of JSON, against its parts done directly: nlohmann's dump and parse of the same
 // document and OpenSSL's AES-128-CBC encryption and decryption of the same bytes. The target is a
-// round trip within 1.5x of the parts' sum; "RoundTripAgainstParts" reports that ratio directly.
+// round trip within 1.5x of the parts' sum, printed at the end of the run; "RoundTripAgainstParts"
+// measures that ratio in one loop as well.
 //
-// The files go to $ZINDLE_BENCH_DATA_DIR, else /dev/shm when there is one (so a flush to disk,
-// which no in-memory step can be compared with, does not dominate), else the temporary folder.
-// The settings are made up for the run: these files are thrown away.
+// Each benchmark writes into a directory of its own (bench_support.h): in memory for the round
+// trip, so a flush to disk, which no in-memory step can be compared with, does not dominate; on the
+// disk for "StorageSave1KBOnDisk", the cost of a small save with its two flushes (the file and its
+// folder). The settings are made up for the run: these files are thrown away.
 
 #include <benchmark/benchmark.h>
 
 #include <openssl/evp.h>
 
+#include <array>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/saving/a_save_object.h"
 #include "core/saving/json_data_storage.h"
 #include "core/saving/storage_settings.h"
-#include "platform/engine/application.h"
 #include "platform/serialization/json.h"
 #include "platform/serialization/serializer.h"
 
@@ -71,19 +72,7 @@ void Fill(BenchRecordSO& record) {
 
 struct Fixture {
   Fixture() {
-    std::filesystem::path base;
-    if (const char* dir = std::getenv("ZINDLE_BENCH_DATA_DIR"); dir != nullptr && *dir != '\0') {
-      base = dir;
-    } else if (std::filesystem::is_directory("/dev/shm")) {
-      base = "/dev/shm";
-    } else {
-      base = std::filesystem::temp_directory_path();
-    }
     std::random_device rd;
-    dir = base / ("zindle-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    engine::Application::SetPersistentDataPath(dir.string());
-
     std::array<std::uint8_t, 16> salt{};
     for (auto& b : salt) b = static_cast<std::uint8_t>(rd());
     std::string word;
@@ -99,12 +88,7 @@ struct Fixture {
     document = engine::json::ToJson(record);
     text = engine::json::Dump(document);
   }
-  ~Fixture() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
 
-  std::filesystem::path dir;
   std::string keyWord;
   unsigned char key[16];
   unsigned char iv[16];
@@ -137,6 +121,7 @@ std::size_t EncryptDecrypt(const Fixture& f, std::vector<unsigned char>& cipher,
 
 void StorageRoundTrip(benchmark::State& state) {
   Fixture& f = Shared();
+  const zindle::bench::BenchDirectory dir("storage", zindle::bench::BenchDirectory::Medium::Memory);
   zindle::JsonDataStorage<BenchRecordSO> storage("bench", f.keyWord, false);
   Fill(*storage.Data());
   for (auto _ : state) {
@@ -171,6 +156,7 @@ BENCHMARK(OpenSslEncryptDecrypt)->Unit(benchmark::kMicrosecond);
 void RoundTripAgainstParts(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Fixture& f = Shared();
+  const zindle::bench::BenchDirectory dir("storage", zindle::bench::BenchDirectory::Medium::Memory);
   zindle::JsonDataStorage<BenchRecordSO> storage("bench", f.keyWord, false);
   Fill(*storage.Data());
   std::vector<unsigned char> cipher;
@@ -194,5 +180,19 @@ void RoundTripAgainstParts(benchmark::State& state) {
   state.counters["target"] = 1.5;
 }
 BENCHMARK(RoundTripAgainstParts)->Unit(benchmark::kMicrosecond);
+ZINDLE_BENCH_AGAINST("StorageRoundTrip", "NlohmannDumpParse + OpenSslEncryptDecrypt", 1.5);
+
+// A save of about 1 KB on the disk ($TMPDIR, or $ZINDLE_BENCH_DATA_DIR): the atomic write flushes
+// the file and then its folder, which is most of what it costs.
+void StorageSave1KBOnDisk(benchmark::State& state) {
+  Fixture& f = Shared();
+  const zindle::bench::BenchDirectory dir("storage-disk", zindle::bench::BenchDirectory::Medium::Disk);
+  zindle::JsonDataStorage<BenchRecordSO> storage("bench", f.keyWord, false);
+  Fill(*storage.Data());
+  storage.Data()->items.resize(17);
+  for (auto _ : state) storage.Save();
+  state.counters["json_bytes"] = static_cast<double>(engine::json::Dump(engine::json::ToJson(*storage.Data())).size());
+}
+BENCHMARK(StorageSave1KBOnDisk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,15 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
 #include "core/saving/storage_settings.h"
 #include "economy/timers/local_timer_manager.h"
-#include "platform/engine/application.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
@@ -22,13 +21,9 @@ namespace {
 
 class TimerWorld {
  public:
-  explicit TimerWorld(int timers) {
+  explicit TimerWorld(int timers) : dir_("timers") {
     zindle::DomainReloadHandler::OnRuntimeLoad();
     engine::Clock::Reset();
-    char pattern[] = "/tmp/zindle-timer-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
-    dir_ = pattern;
-    engine::Application::SetPersistentDataPath(dir_.string());
     ::setenv(engine::SystemInfo::kDeviceIdVariable, "5d41402abc4b2a76b9719d911017c592", 1);
     engine::SystemInfo::Reset();
     zindle::StorageSettings::SetPath(std::string(ZINDLE_CONTENT_DIR) + "/settings/storage.json");
@@ -44,14 +39,11 @@ class TimerWorld {
   ~TimerWorld() {
     player_.reset();
     zindle::DomainReloadHandler::OnRuntimeLoad();
-    engine::Application::SetPersistentDataPath("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   zindle::LocalTimerManager* service = nullptr;
 
  private:
-  std::filesystem::path dir_;
+  zindle::bench::BenchDirectory dir_;
   std::unique_ptr<engine::Player> player_;
 };
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <system_error>
 
+#include "core/util/date_time.h"
 #include "platform/engine/clock.h"
 
 namespace zindle::content {
@@ -35,6 +36,12 @@ std::optional<std::int64_t> ReadClockOffset(std::string_view text) {
   if (!engine::Clock::ParseOffset(text, ticks)) return std::nullopt;
   if (ticks > engine::clock_ticks::Max || ticks < -engine::clock_ticks::Max) return std::nullopt;
   return ticks;
+}
+
+std::optional<std::int64_t> ReadStartTime(std::string_view text) {
+  DateTime time;
+  if (!DateTime::TryParseRoundTrip(text, time) || time.Kind() != DateTimeKind::Utc) return std::nullopt;
+  return time.Ticks();
 }
 
 std::int64_t LevelFrameBudget(int levels) { return std::int64_t{60} * 120 * levels + 600; }

@@ -26,6 +26,10 @@ std::optional<int> ReadLevelCount(std::string_view text);
 // than the range of a date (a longer one would only saturate the clock at its end).
 std::optional<std::int64_t> ReadClockOffset(std::string_view text);
 
+// --start-time: a UTC instant as "2026-03-01T09:00:00Z" (a fraction of a second may follow the
+// seconds), in ticks; none for any other form, a local or unspecified time among them.
+std::optional<std::int64_t> ReadStartTime(std::string_view text);
+
 // The frames the built-in player gets for `levels` levels before the run gives up: two minutes at
 // 60 frames a second per level, and ten seconds more. In 64 bits: 300000 levels overflow an int.
 std::int64_t LevelFrameBudget(int levels);

@@ -37,10 +37,25 @@ void EventAggregator::Trigger(IEvent& evt, const std::type_info& asType) {
   const bool exact = &runtimeType == &asType || runtimeType == asType;
   const EventPropagation* immediate = exact ? &entry->Propagation : PropagationRecord(runtimeType);
 
-  std::size_t index = 0;
+  // One priority (the usual case): its walk is the whole trigger, unless a handler adds a list.
+  if (IHandlers* only = _lastType == &asType ? _lastOnlyList : nullptr) [[likely]] {
+    const int priority = entry->Lists[0].first;
+    _lastWalk(*only, evt, *this, exact, immediate);
+    if (entry->Lists.size() == 1 || entry->Propagation.Stopped) return;
+    std::size_t next = 0;
+    while (next < entry->Lists.size() && entry->Lists[next].first <= priority) ++next;
+    WalkFrom(*entry, next, evt, exact, immediate);
+    return;
+  }
+  WalkFrom(*entry, 0, evt, exact, immediate);
+}
+
+void EventAggregator::WalkFrom(TypeEntry& entryRef, std::size_t index, IEvent& evt, bool exact,
+                               const EventPropagation* immediate) {
+  TypeEntry* entry = &entryRef;
   while (index < entry->Lists.size()) {
     const int priority = entry->Lists[index].first;
-    entry->Lists[index].second->Walk(evt, *this, exact, immediate);
+    entry->Walk(*entry->Lists[index].second, evt, *this, exact, immediate);
     if (entry->Propagation.Stopped) break;
     // A handler may have added a priority list meanwhile, shifting the positions: go on with the
     // first priority after the one just walked, so a list that sorts later still runs.
@@ -79,6 +94,8 @@ EventAggregator::TypeEntry* EventAggregator::Find(const std::type_info& type) {
   // a remembered miss never hides a later registration.
   _lastType = &type;
   _lastEntry = entry;
+  _lastOnlyList = entry != nullptr && entry->Lists.size() == 1 ? entry->Lists[0].second.get() : nullptr;
+  _lastWalk = entry != nullptr ? entry->Walk : nullptr;
   return entry;
 }
 

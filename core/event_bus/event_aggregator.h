@@ -213,8 +213,18 @@ class EventAggregator : public IEventAggregator {
 
   // One event type: its lists by priority value, kept sorted ascending, and its propagation record.
   // The record lives beside the lists because it is made only for a type that has lists.
+  // Walks one list, knowing its event type: no virtual call, and nothing to load but the list.
+  using WalkFn = void (*)(IHandlers& list, IEvent& evt, EventAggregator& bus, bool exactType,
+                          const EventPropagation* immediate);
+  template <class T>
+  static void WalkTyped(IHandlers& list, IEvent& evt, EventAggregator& bus, bool exactType,
+                        const EventPropagation* immediate) {
+    static_cast<Handlers<T>&>(list).Handlers<T>::Walk(evt, bus, exactType, immediate);
+  }
+
   struct TypeEntry {
     std::vector<std::pair<int, std::unique_ptr<IHandlers>>> Lists;
+    WalkFn Walk = nullptr;  // every list of an entry holds the same event type
     IHandlers* ListFor(int priority) const {
       for (const auto& [p, list] : Lists) {
         if (p == priority) return list.get();
@@ -232,10 +242,13 @@ class EventAggregator : public IEventAggregator {
   static void UnregisterTyped(EventAggregator& bus, const void* handler);
 
   TypeEntry* Find(const std::type_info& type);
+  // Walks the type's lists from a position on, in priority order, as handlers change them.
+  void WalkFrom(TypeEntry& entry, std::size_t index, IEvent& evt, bool exact, const EventPropagation* immediate);
   const TypeEntry* FindConst(const std::type_info& type) const;
   void ForgetLookups() {
     _lastType = nullptr;
     _lastEntry = nullptr;
+    _lastOnlyList = nullptr;
   }
 
   Dictionary _handlersDictionary;
@@ -244,6 +257,10 @@ class EventAggregator : public IEventAggregator {
   // The last type looked up, so a run of triggers of one type skips hashing its name.
   const std::type_info* _lastType = nullptr;
   TypeEntry* _lastEntry = nullptr;
+  // The remembered type's list when it has exactly one, and its walk: a trigger of it then reads
+  // nothing but the bus before it walks.
+  IHandlers* _lastOnlyList = nullptr;
+  WalkFn _lastWalk = nullptr;
 };
 
 // ---- templates ----
@@ -266,12 +283,19 @@ void EventAggregator::RegisterTyped(EventAggregator& bus, const void* handler, H
   const auto& h = *static_cast<const EventHandler<T>*>(handler);
   if (!h) throw std::invalid_argument("[EventAggregator] Register<>() - Handler is null");
   auto [it, inserted] = bus._handlersDictionary.try_emplace(std::type_index(typeid(T)));
-  if (inserted) bus.ForgetLookups();
+  if (inserted) {
+    bus.ForgetLookups();
+    it->second.Walk = &WalkTyped<T>;
+  }
   auto& lists = it->second.Lists;
   const int value = static_cast<int>(priority);
   auto pos = lists.begin();
   while (pos != lists.end() && pos->first < value) ++pos;
-  if (pos == lists.end() || pos->first != value) pos = lists.emplace(pos, value, std::make_unique<Handlers<T>>());
+  if (pos == lists.end() || pos->first != value) {
+    pos = lists.emplace(pos, value, std::make_unique<Handlers<T>>());
+    // The remembered lookup may name a single list that is no longer the only one.
+    bus.ForgetLookups();
+  }
   static_cast<Handlers<T>&>(*pos->second).Add(h, registerOnce);
 }
 

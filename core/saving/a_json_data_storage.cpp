@@ -63,8 +63,10 @@ bool AJsonDataStorage::StartWorker(const char* operation, std::function<void()> 
   std::weak_ptr<int> alive = _alive;
   std::string name = UniqueSaveID();
   try {
+    // Announced now, so a frame on the manual clock waits for it rather than running on without.
+    engine::MainThreadQueue::Handover handover = engine::MainThreadQueue::Main().Expect();
     _worker = std::thread([this, operation, name, alive, work = std::move(work), record = std::move(record),
-                           callback = std::move(callback)]() mutable {
+                           callback = std::move(callback), handover = std::move(handover)]() mutable {
       t_onStorageWorker = true;
       try {
         work();
@@ -75,7 +77,7 @@ bool AJsonDataStorage::StartWorker(const char* operation, std::function<void()> 
       }
       // From here on the storage may start its next operation; nothing below touches it.
       _threadActive.clear();
-      engine::MainThreadQueue::Main().Post(
+      handover.Post(
           [this, alive, record = std::move(record), callback = std::move(callback)] {
             if (alive.expired()) {
               if (callback) callback(nullptr);

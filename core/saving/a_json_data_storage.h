@@ -8,7 +8,8 @@
 // record serialised, encrypted and written, with the serializer's lock and the record's lock held
 // as for a synchronous call; an error there is logged and the record keeps what it held. Then the
 // storage is free for a new operation, and the completion is posted to the main thread
-// (engine::MainThreadQueue::Main(), which the engine's player drains once per frame): there the
+// (engine::MainThreadQueue::Main(), which the engine's player drains once per frame; it is
+// announced as the worker starts, so a frame on the manual clock waits for it): there the
 // dirty storage clears its record's flag after a save, and then the callback runs with the
 // record. A completion whose storage was disposed meanwhile runs its callback with null.
 

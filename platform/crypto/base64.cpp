@@ -38,43 +38,46 @@ std::string Base64Encode(ByteSpan bytes) {
 
 std::optional<Bytes> Base64Decode(std::string_view text) {
   if (text.size() % 4 != 0) return std::nullopt;
-  Bytes out;
-  out.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    const bool last = i + 4 == text.size();
-    std::int8_t v[4];
-    int pads = 0;
-    for (int k = 0; k < 4; ++k) {
-      v[k] = kTable[static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)])];
-      if (v[k] == kInvalid) return std::nullopt;
-      if (v[k] == kPad) {
-        ++pads;
-      } else if (pads > 0) {
-        return std::nullopt;  // data after padding inside a quantum
-      }
+  if (text.empty()) return Bytes{};
+  if (text.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+  // Everything before the last quantum must be of the alphabet: OpenSSL's decoder would skip
+  // white space around the text and take padding anywhere. Any invalid or pad character makes the
+  // accumulated value negative.
+  const std::size_t body = text.size() - 4;
+  std::int8_t seen = 0;
+  for (std::size_t i = 0; i < body; ++i) seen = static_cast<std::int8_t>(seen | kTable[static_cast<unsigned char>(text[i])]);
+  if (seen < 0) return std::nullopt;
+
+  std::int8_t v[4];
+  int pads = 0;
+  for (int k = 0; k < 4; ++k) {
+    v[k] = kTable[static_cast<unsigned char>(text[body + static_cast<std::size_t>(k)])];
+    if (v[k] == kInvalid) return std::nullopt;
+    if (v[k] == kPad) {
+      ++pads;
+    } else if (pads > 0) {
+      return std::nullopt;  // data after padding inside a quantum
     }
-    // Padding only in the last quantum, and never more than two characters of it.
-    if (pads > 0 && (!last || pads > 2)) return std::nullopt;
-    const std::uint32_t a = static_cast<std::uint32_t>(v[0]);
-    const std::uint32_t b = static_cast<std::uint32_t>(v[1]);
-    if (pads == 2) {
-      if ((b & 0x0F) != 0) return std::nullopt;  // leftover bits must be zero
-      out.push_back(static_cast<std::uint8_t>((a << 2) | (b >> 4)));
-      break;
-    }
-    const std::uint32_t c = static_cast<std::uint32_t>(v[2]);
-    if (pads == 1) {
-      if ((c & 0x03) != 0) return std::nullopt;
-      out.push_back(static_cast<std::uint8_t>((a << 2) | (b >> 4)));
-      out.push_back(static_cast<std::uint8_t>(((b & 0x0F) << 4) | (c >> 2)));
-      break;
-    }
-    const std::uint32_t d = static_cast<std::uint32_t>(v[3]);
-    const std::uint32_t triple = (a << 18) | (b << 12) | (c << 6) | d;
-    out.push_back(static_cast<std::uint8_t>(triple >> 16));
-    out.push_back(static_cast<std::uint8_t>(triple >> 8));
-    out.push_back(static_cast<std::uint8_t>(triple));
   }
+  if (pads > 2) return std::nullopt;
+  // Leftover bits of a padded quantum must be zero.
+  if (pads == 2 && (v[1] & 0x0F) != 0) return std::nullopt;
+  if (pads == 1 && (v[2] & 0x03) != 0) return std::nullopt;
+
+  Bytes out(body / 4 * 3 + 3);
+  if (body > 0 && EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(body)) < 0) {
+    return std::nullopt;
+  }
+  std::size_t n = body / 4 * 3;
+  const std::uint32_t a = static_cast<std::uint32_t>(v[0]);
+  const std::uint32_t b = static_cast<std::uint32_t>(v[1]);
+  const std::uint32_t c = pads < 2 ? static_cast<std::uint32_t>(v[2]) : 0;
+  const std::uint32_t d = pads < 1 ? static_cast<std::uint32_t>(v[3]) : 0;
+  const std::uint32_t triple = (a << 18) | (b << 12) | (c << 6) | d;
+  out[n++] = static_cast<std::uint8_t>(triple >> 16);
+  if (pads < 2) out[n++] = static_cast<std::uint8_t>(triple >> 8);
+  if (pads < 1) out[n++] = static_cast<std::uint8_t>(triple);
+  out.resize(n);
   return out;
 }
 

@@ -82,6 +82,17 @@ std::int64_t SystemClockSource::LocalOffsetTicks(std::int64_t utcTicks) const {
   return offset;
 }
 
+std::int64_t SteppedClockSource::UtcNowTicks() const {
+  const double seconds = elapsed_ ? elapsed_() : 0.0;
+  // Whole ticks of the elapsed time; beyond the date range the sum saturates.
+  const double ticks = std::round(seconds * static_cast<double>(clock_ticks::PerSecond));
+  if (std::isnan(ticks)) return start_;
+  constexpr double kSpan = static_cast<double>(clock_ticks::Max);
+  if (ticks >= kSpan) return clock_ticks::Max;
+  if (ticks <= -kSpan) return 0;
+  return clock_ticks::ClampToDateRange(clock_ticks::SaturatingAdd(start_, static_cast<std::int64_t>(ticks)));
+}
+
 std::int64_t Clock::UtcNowTicks() {
   return clock_ticks::ClampToDateRange(clock_ticks::SaturatingAdd(Source().UtcNowTicks(), OffsetSlot()));
 }

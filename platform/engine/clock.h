@@ -8,6 +8,7 @@
 // Class-level state: the source and the offset. Reset() puts both back (system clock, no offset).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -65,6 +66,22 @@ class ManualClock final : public IClockSource {
  private:
   std::int64_t utc_;
   std::int64_t localOffset_;
+};
+
+// A clock that starts at a given instant and then moves only as the count of seconds it is given
+// grows (a headless run's frames), so timers run their course in game time however fast the game
+// plays. Local time is the process's time zone.
+class SteppedClockSource final : public IClockSource {
+ public:
+  SteppedClockSource(std::int64_t startUtcTicks, std::function<double()> elapsedSeconds)
+      : start_(clock_ticks::ClampToDateRange(startUtcTicks)), elapsed_(std::move(elapsedSeconds)) {}
+  std::int64_t UtcNowTicks() const override;
+  std::int64_t LocalOffsetTicks(std::int64_t utcTicks) const override { return zone_.LocalOffsetTicks(utcTicks); }
+
+ private:
+  std::int64_t start_;
+  std::function<double()> elapsed_;
+  SystemClockSource zone_;
 };
 
 class Clock {

@@ -301,6 +301,12 @@ void Player::Pace() {
 }
 
 void Player::DrainMainThreadQueue() {
+  // On the manual clock a frame lasts what it says however long a worker takes, so the frame waits
+  // for what the workers announced: their completions land in the same frame on every run.
+  if (clock_ == Clock::Manual && !MainThreadQueue::Main().WaitForExpected(kWorkerWaitLimitSeconds)) {
+    Log::Error("[Player] a worker thread has not handed its completion over within " +
+               std::to_string(static_cast<int>(kWorkerWaitLimitSeconds)) + " s; the frame goes on without it");
+  }
   // A failing completion is logged; the ones behind it still run this frame.
   const std::size_t pending = MainThreadQueue::Main().Pending();
   for (std::size_t failures = 0; failures <= pending; ++failures) {

@@ -5,7 +5,8 @@
 //
 // One frame (Step):
 //   1. clock: the frame's delta (manual or real), time, frame count
-//   2. MainThreadQueue::Main() is drained (completions handed over by worker threads)
+//   2. MainThreadQueue::Main() is drained (completions handed over by worker threads); on the
+//      manual clock it first waits for the completions workers have announced
 //   3. the input hook
 //   4. scene and resource operations advance (loads activate, unloads destroy, requests finish)
 //   5. Start of behaviours enabled since the last frame
@@ -61,6 +62,9 @@ class Player {
   static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
   // The paced frame rate of Run() on the real clock when the application names none.
   static constexpr int kDefaultFrameRate = 60;
+  // How long a frame on the manual clock waits for a worker's announced completion before it
+  // gives up on it (a worker that hangs must not hang the game too).
+  static constexpr double kWorkerWaitLimitSeconds = 60.0;
 
   // Throws std::logic_error when another player is current.
   explicit Player(Clock clock = Clock::Manual);

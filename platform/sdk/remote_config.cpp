@@ -11,11 +11,14 @@
 #include <stdexcept>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "platform/engine/log.h"
+#include "platform/engine/frame_drivers.h"
 #include "platform/engine/main_thread_queue.h"
+#include "platform/engine/player.h"
 #include "platform/serialization/json.h"
 
 namespace engine {
@@ -89,12 +92,63 @@ const char* ToString(RemoteFetchStatus status) {
 }
 
 // What the worker shares with the main thread: the stop request and the "outcome posted" flag.
+// On a manual clock the worker waits in game time instead: the frames tell it when its time has
+// come (due), and hand it the announced completion it posts through.
 struct FetchControl {
   std::mutex mutex;
   std::condition_variable changed;
   bool stop = false;
   bool answered = false;
+  bool gameClock = false;
+  double dueAt = 0.0;  // the player's unscaled time the answer is due at
+  bool due = false;
+  MainThreadQueue::Handover handover;
 };
+
+namespace {
+
+// The fetches waiting for game time, main thread only.
+std::vector<std::weak_ptr<FetchControl>>& GameClockWaits() {
+  static std::vector<std::weak_ptr<FetchControl>> waits;
+  return waits;
+}
+
+void MakeDue(FetchControl& control, bool announce) {
+  {
+    std::lock_guard lock(control.mutex);
+    control.due = true;
+    if (announce) control.handover = MainThreadQueue::Main().Expect();
+  }
+  control.changed.notify_all();
+}
+
+// Lets go of the fetches whose time the frames have reached.
+void ReleaseDueFetches(bool all) {
+  auto& waits = GameClockWaits();
+  if (waits.empty()) return;
+  const Player* player = Player::Current();
+  const double now = player != nullptr ? player->UnscaledTimeExact() : 0.0;
+  std::erase_if(waits, [&](const std::weak_ptr<FetchControl>& weak) {
+    const std::shared_ptr<FetchControl> control = weak.lock();
+    if (!control) return true;
+    // A torn-down player lets its waits go as they are: nothing drains for them any more.
+    if (all) {
+      MakeDue(*control, false);
+      return true;
+    }
+    if (now + 1e-9 < control->dueAt) return false;
+    MakeDue(*control, true);
+    return true;
+  });
+}
+
+const bool kFetchesDrivenByFrames = FrameDrivers::Add(FrameDriver{
+    nullptr,
+    [](float, float) { ReleaseDueFetches(false); },
+    [] { ReleaseDueFetches(true); },
+});
+
+}  // namespace
 
 // The service's main-thread state. The worker never holds it, so it is always destroyed (and its
 // worker joined) on the main thread.
@@ -160,6 +214,7 @@ void RemoteConfig::ResetSharedRuntimeState() { Shared().ResetRuntimeState(); }
 RemoteConfig::RemoteConfig() : RemoteConfig(RemoteConfigSettings{}) {}
 
 RemoteConfig::RemoteConfig(RemoteConfigSettings settings) : core_(std::make_shared<Core>()) {
+  (void)kFetchesDrivenByFrames;
   Configure(std::move(settings));
 }
 
@@ -212,15 +267,32 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, FetchCallback onCom
   core.control = control;
 
   const RemoteConfigSettings settings = settings_;
-  core.worker = std::thread([weak, control, settings] {
-    const bool noAnswer = settings.behaviour == RemoteFetchBehaviour::NoAnswer ||
-                          settings.responseDelaySeconds > settings.fetchTimeoutSeconds;
-    const double wait =
-        std::min(noAnswer ? settings.fetchTimeoutSeconds : settings.responseDelaySeconds, kLongestWaitSeconds);
+  const bool noAnswer = settings.behaviour == RemoteFetchBehaviour::NoAnswer ||
+                        settings.responseDelaySeconds > settings.fetchTimeoutSeconds;
+  const double wait =
+      std::min(noAnswer ? settings.fetchTimeoutSeconds : settings.responseDelaySeconds, kLongestWaitSeconds);
+  // On a manual clock the server's delay passes with the frames, as everything else in the game does.
+  if (const Player* player = Player::Current(); player != nullptr && player->GetClock() == Player::Clock::Manual) {
+    control->gameClock = true;
+    control->dueAt = player->UnscaledTimeExact() + wait;
+    if (wait <= 0.0) {
+      MakeDue(*control, true);
+    } else {
+      GameClockWaits().push_back(control);
+    }
+  }
+  core.worker = std::thread([weak, control, settings, noAnswer, wait] {
+    MainThreadQueue::Handover handover;
     {
       std::unique_lock lock(control->mutex);
-      const bool stopped =
-          control->changed.wait_for(lock, std::chrono::duration<double>(wait), [&] { return control->stop; });
+      bool stopped;
+      if (control->gameClock) {
+        control->changed.wait(lock, [&] { return control->stop || control->due; });
+        stopped = control->stop;
+      } else {
+        stopped = control->changed.wait_for(lock, std::chrono::duration<double>(wait), [&] { return control->stop; });
+      }
+      handover = std::move(control->handover);
       if (stopped) return;
     }
     // Nothing may leave the worker (that ends the program): whatever goes wrong is a failed fetch.
@@ -233,7 +305,7 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, FetchCallback onCom
       outcome = Faulted("the answer could not be read");
     }
     try {
-      MainThreadQueue::Main().Post([weak, outcome = std::move(outcome)]() mutable {
+      handover.Post([weak, outcome = std::move(outcome)]() mutable {
         if (auto core = weak.lock()) core->Complete(std::move(outcome));
       });
     } catch (const std::exception& e) {

@@ -5,7 +5,9 @@
 // text), and a null member as no value.
 //
 // A fetch runs on a worker thread of its own (joined, never detached): it waits the response delay
-// in real time, reads and parses the file, and hands its outcome to the main thread through
+// (in real time, or in game time while the engine player runs on its manual clock: the frames let
+// it go once their unscaled time has passed the delay, and the next frame waits for its answer),
+// reads and parses the file, and hands its outcome to the main thread through
 // engine::MainThreadQueue, so the completion callback always runs on the main thread during a later
 // frame's drain, never inside FetchAsync. Fetched values are not seen by reads until Activate().
 //
@@ -37,8 +39,8 @@ enum class RemoteFetchBehaviour {
 
 struct RemoteConfigSettings {
   std::string valuesFile;              // the server's values; empty until the game or the app sets one
-  double responseDelaySeconds = 0.25;  // real time before the server answers
-  double fetchTimeoutSeconds = 10.0;   // real time after which an unanswered fetch ends faulted
+  double responseDelaySeconds = 0.25;  // time before the server answers
+  double fetchTimeoutSeconds = 10.0;   // time after which an unanswered fetch ends faulted
   RemoteFetchBehaviour behaviour = RemoteFetchBehaviour::Answer;
 };
 

@@ -54,26 +54,27 @@ double ShortestDouble(float value) {
   return d;
 }
 
-std::string FormatDouble(double value) {
-  if (std::isnan(value) || std::isinf(value)) return "null";
-  if (value == 0) return std::signbit(value) ? "-0.0" : "0.0";
-  // Shortest round-trip digits in scientific form "d.ddde±XX", then laid out as we like.
+namespace {
+
+// The text of a finite, non-zero double, appended: shortest round-trip digits, laid out as we like.
+void AppendDouble(std::string& out, double value) {
+  // Shortest round-trip digits in scientific form "d.ddde±XX".
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
   std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-  std::string out;
   if (sci.front() == '-') {
     out.push_back('-');
     sci.remove_prefix(1);
   }
   const std::size_t e = sci.find('e');
-  std::string digits;
+  char digitBuf[32];
+  int n = 0;
   for (char c : sci.substr(0, e)) {
-    if (c != '.') digits.push_back(c);
+    if (c != '.') digitBuf[n++] = c;
   }
+  const std::string_view digits(digitBuf, static_cast<std::size_t>(n));
   int exponent = 0;
   std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
-  const int n = static_cast<int>(digits.size());
   if (exponent >= -5 && exponent < 15) {
     if (exponent < 0) {
       out += "0.";
@@ -96,8 +97,27 @@ std::string FormatDouble(double value) {
     }
     out.push_back('e');
     out.push_back(exponent < 0 ? '-' : '+');
-    out += std::to_string(exponent < 0 ? -exponent : exponent);
+    char expBuf[8];
+    const auto r = std::to_chars(expBuf, expBuf + sizeof expBuf, exponent < 0 ? -exponent : exponent);
+    out.append(expBuf, r.ptr);
   }
+}
+
+void AppendFormattedDouble(std::string& out, double value) {
+  if (std::isnan(value) || std::isinf(value)) {
+    out += "null";
+  } else if (value == 0) {
+    out += std::signbit(value) ? "-0.0" : "0.0";
+  } else {
+    AppendDouble(out, value);
+  }
+}
+
+}  // namespace
+
+std::string FormatDouble(double value) {
+  std::string out;
+  AppendFormattedDouble(out, value);
   return out;
 }
 
@@ -135,6 +155,18 @@ void WriteString(std::string& out, std::string_view s) {
   out.push_back('"');
   std::size_t i = 0;
   while (i < s.size()) {
+    // A run of characters that stand for themselves goes over at once.
+    std::size_t plain = i;
+    while (plain < s.size()) {
+      const unsigned char p = static_cast<unsigned char>(s[plain]);
+      if (p < 0x20 || p >= 0x80 || p == '"' || p == '\\') break;
+      ++plain;
+    }
+    if (plain > i) {
+      out.append(s.data() + i, plain - i);
+      i = plain;
+      if (i == s.size()) break;
+    }
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       switch (c) {
@@ -197,7 +229,7 @@ void Write(std::string& out, const Json& j, bool indented, int depth) {
       return;
     }
     case Json::value_t::number_float:
-      out += FormatDouble(j.get<double>());
+      AppendFormattedDouble(out, j.get<double>());
       return;
     case Json::value_t::string:
       WriteString(out, j.get_ref<const std::string&>());
@@ -226,7 +258,7 @@ void Write(std::string& out, const Json& j, bool indented, int depth) {
       }
       out.push_back('{');
       bool first = true;
-      for (const auto& [key, value] : j.items()) {
+      for (const auto& [key, value] : j.get_ref<const Json::object_t&>()) {
         if (!first) out.push_back(',');
         first = false;
         if (indented) Newline(out, depth + 1);

@@ -13,12 +13,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -149,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{{"--clock-offset", ""}, "--clock-offset"},
                       RefusedCase{{"--clock-offset", "soon"}, "--clock-offset"},
                       RefusedCase{{"--clock-offset", "4000000d"}, "--clock-offset"},
+                      RefusedCase{{"--start-time", "2026-03-01T09:00:00"}, "--start-time"},
                       RefusedCase{{"--data", "", "--levels", "0"}, "--data"}));
 
 // A data directory that cannot be made ends the run with the error naming it, not an abort.
@@ -324,6 +327,51 @@ TEST_F(SkinsProgramTest, ASecondRunWearsTheSkinsTheFirstSavedAndARefusedSkinFall
             std::string::npos)
       << run.output;
   EXPECT_EQ(ReadPlayer()["act"], nlohmann::json::parse(R"({"BallSkinDefinition":"Ball_Classic","CharacterSkinDefinition":"Kicker_Home"})"));
+}
+
+// The output of a run with what differs between two runs by nature taken out: the data
+// directory's name, the memory the process held and the wall time.
+std::vector<std::string> ComparableLines(const std::string& output, const std::string& data) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("zindle: peak memory", 0) == 0) continue;
+    for (std::size_t at; (at = line.find(data)) != std::string::npos;) line.replace(at, data.size(), "<data>");
+    if (const std::size_t wall = line.find(", wall time"); wall != std::string::npos) line.erase(wall);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The boot waits for the workers and the remote values in game time, so the frames it takes, and
+// everything after, are the same on every run.
+TEST_F(ZindleProgramTest, TwoRunsFromOneStartingDirectoryPrintTheSameLinesFrameCountsIncluded) {
+  const std::vector<std::string> options = {"--seed", "7", "--start-time", "2026-03-01T09:00:00Z"};
+  // A starting directory that holds the saves of an earlier run.
+  const fs::path start = root_ / "start";
+  std::vector<std::string> first = options;
+  first.insert(first.end(), {"--levels", "1", "--data", start.string()});
+  const ProgramRun made = RunPlay(first);
+  ASSERT_TRUE(made.exited && made.status == 0) << made.output;
+
+  std::vector<std::vector<std::string>> outputs;
+  for (const char* name : {"a", "b"}) {
+    const fs::path data = root_ / name;
+    fs::copy(start, data, fs::copy_options::recursive);
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"--levels", "3", "--data", data.string()});
+    const ProgramRun run = RunPlay(args);
+    ASSERT_TRUE(run.exited && run.status == 0) << run.output;
+    outputs.push_back(ComparableLines(run.output, data.string()));
+  }
+  EXPECT_EQ(outputs[0], outputs[1]);
+  const auto has = [&](const char* text) {
+    return std::any_of(outputs[0].begin(), outputs[0].end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("reached after ")) << "the boot's frames are printed";
+  EXPECT_TRUE(has("played 3 level(s)"));
+  EXPECT_TRUE(has("zindle: game time "));
 }
 
 }  // namespace

@@ -90,6 +90,20 @@ TEST(PlayOptionsTest, TheClockOffsetIsATimeSpanWithinTheRangeOfADate) {
   }
 }
 
+TEST(PlayOptionsTest, AStartTimeIsAUtcInstantOnly) {
+  using engine::clock_ticks::PerSecond;
+  using engine::clock_ticks::UnixEpoch;
+  EXPECT_EQ(zindle::content::ReadStartTime("1970-01-01T00:00:00Z"), UnixEpoch);
+  EXPECT_EQ(zindle::content::ReadStartTime("2026-03-01T09:00:00Z"), UnixEpoch + std::int64_t{1772355600} * PerSecond);
+  EXPECT_EQ(zindle::content::ReadStartTime("2026-03-01T09:00:00.5Z"),
+            UnixEpoch + std::int64_t{1772355600} * PerSecond + PerSecond / 2);
+  // A local or unspecified time would depend on the machine's zone; a date alone is not an instant.
+  for (const char* text : {"", "2026-03-01", "2026-03-01T09:00:00", "2026-03-01T09:00:00+01:00", "2026-02-30T09:00:00Z",
+                           "now"}) {
+    EXPECT_EQ(zindle::content::ReadStartTime(text), std::nullopt) << "\"" << text << "\"";
+  }
+}
+
 TEST(PlayOptionsTest, TheFrameBudgetDoesNotOverflowAtAnyLevelCount) {
   EXPECT_EQ(zindle::content::LevelFrameBudget(0), 600);
   EXPECT_EQ(zindle::content::LevelFrameBudget(3), 3 * 7200 + 600);

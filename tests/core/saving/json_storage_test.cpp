@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <clocale>
 #include <locale>
 #include <string>
@@ -54,6 +55,29 @@ TEST_F(JsonStorageTest, ADerivedMemberCarriesItsShortTypeNameFirstAndReadsBackAs
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->amount, 50);
   EXPECT_EQ(read->coin, "gold");
+}
+
+// A locked file as the game wrote it: it still reads, and the same record is written to the same
+// bytes, so saves made before keep opening and nothing rewrites them differently.
+TEST_F(JsonStorageTest, ALockedFileWrittenBeforeReadsAndTheSameRecordIsWrittenByteForByte) {
+  // {"lvl":42,"name":"Jürgen \"the\\boot\"\n\u0001","scores":[-7,0,2147483647],
+  //  "reward":{"$type":"r_curr","amount":50,"coin":"gold"}}, locked with the device and word of "cmp".
+  static constexpr const char* kWritten =
+      "Hg+9OzkBBBGBXA/4mx2uYbiZH31XAem+Sk0HErh5soVgYiAuhXPkRUtFAg6kV50SF9zmHYpgNbq6j2uARrXS5AAizD4IMFaqElqDYaz72TOX"
+      "d68dxDDnKNVP9vIXVda0RuFYQ6UQMNRDHB4o2zoAz6kev6NePajgvlaYjZNKos+QOqYX5KpgNMlXMTmkqi61qEea3Ruh6xGp09XYZaSmiw==";
+  WriteFile(File("cmp.dat"), kWritten);
+  JsonDataStorage<ProgressSO> storage("cmp", KeyWordOf("cmp"), true);
+  ASSERT_EQ(storage.LastLoadResult(), LoadResult::Loaded);
+  EXPECT_EQ(storage.Data()->lvl, 42);
+  EXPECT_EQ(storage.Data()->name, "J\xC3\xBCrgen \"the\\boot\"\n\x01");
+  EXPECT_EQ(storage.Data()->scores, (std::vector<int>{-7, 0, 2147483647}));
+  auto* coin = dynamic_cast<CoinReward*>(storage.Data()->reward.get());
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->amount, 50);
+  EXPECT_EQ(coin->coin, "gold");
+  std::filesystem::remove(File("cmp.dat"));
+  storage.Save();
+  EXPECT_EQ(ReadFile(File("cmp.dat")), kWritten);
 }
 
 TEST_F(JsonStorageTest, AMemberOfItsDeclaredTypeCarriesNoTypeName) {
@@ -230,6 +254,27 @@ TEST_F(JsonStorageTest, ASecondStartWhileTheFirstRunsIsRefused) {
   EXPECT_TRUE(DrainUntil([&] { return !storage.IsThreadActive(); }));
   engine::MainThreadQueue::Main().Drain();
   EXPECT_EQ(completions, 1);
+}
+
+// The frame a load or save lands in is the same on every run: on the manual clock the frame after
+// the start waits for the worker, however slow the disk, instead of running on without it.
+TEST_F(JsonStorageTest, OnTheManualClockAnAsyncOperationCompletesInTheNextFrameHoweverSlowItsWorker) {
+  struct Sluggish : ProgressSO {
+    void OnDeserialized() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+  };
+  WriteFile(File("cmp.dat"), "{\"lvl\":5}");
+  JsonDataStorage<Sluggish> storage("cmp", "", false);
+  engine::Player player;
+  int loads = 0;
+  int saves = 0;
+  ASSERT_TRUE(storage.LoadAsync([&](zindle::ISavableObject*) { ++loads; }));
+  player.Step();
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(storage.Data()->lvl, 5);
+  ASSERT_TRUE(storage.SaveAsync([&](zindle::ISavableObject*) { ++saves; }));
+  player.Step();
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(engine::MainThreadQueue::Main().Expected(), 0u);
 }
 
 TEST_F(JsonStorageTest, AnAsyncLoadOfABadFileStillCompletesWithTheDefaults) {

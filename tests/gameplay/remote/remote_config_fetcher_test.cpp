@@ -174,13 +174,16 @@ TEST_F(RemoteConfigFetcherTest, UnansweredFetchHoldsTheGameUntilTheServiceTimesO
   EXPECT_EQ(RemoteConfigFetcher::CurrentState(), State::Fetching);
   EXPECT_TRUE(answers_.empty());
 
-  // The same with a time-out short enough to see it end.
+  // The same with a time-out short enough to see it end: two frames of game time, answered in the
+  // frame after.
   engine::RemoteConfig::ResetSharedRuntimeState();
   RemoteConfigFetcher::Reset();
   service().SetFetchTimeout(0.02);
   RemoteConfigFetcher::GetValue("k", Record("k"));
   RemoteConfigFetcher::Fetch();
-  FinishFetch();
+  player_.RunFrames(2);
+  EXPECT_EQ(RemoteConfigFetcher::CurrentState(), State::Fetching);
+  player_.Step();
   EXPECT_EQ(RemoteConfigFetcher::CurrentState(), State::Failed);
   EXPECT_EQ(answers_, (std::vector<std::string>{"k none"}));
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/engine/clock.h"
 #include "platform/engine/device_time.h"
@@ -57,6 +58,22 @@ TEST_F(ClockTest, OffsetMovesEveryNowAndClampsAtTheEndsOfTheDateRange) {
   EXPECT_EQ(Clock::UtcNowTicks(), 0);
   manual->SetLocalOffsetTicks(-ticks::PerHour);
   EXPECT_EQ(Clock::LocalNowTicks(), 0) << "local time below the year 1 is clamped too";
+}
+
+TEST_F(ClockTest, ASteppedClockMovesOnlyWithTheSecondsItIsGivenAndStaysInTheDateRange) {
+  double elapsed = 0.0;
+  const std::int64_t start = ticks::UnixEpoch + 1000 * ticks::PerDay;
+  Clock::SetSource(std::make_shared<engine::SteppedClockSource>(start, [&elapsed] { return elapsed; }));
+  Clock::SetOffsetTicks(ticks::PerHour);
+  EXPECT_EQ(Clock::UtcNowTicks(), start + ticks::PerHour);
+  elapsed = 90.5;
+  EXPECT_EQ(Clock::UtcNowTicks(), start + ticks::PerHour + 905 * ticks::PerSecond / 10);
+  Clock::SetOffsetTicks(0);
+  for (const auto& [seconds, expected] : std::initializer_list<std::pair<double, std::int64_t>>{
+           {1e300, ticks::Max}, {-1e300, 0}, {std::numeric_limits<double>::quiet_NaN(), start}}) {
+    elapsed = seconds;
+    EXPECT_EQ(Clock::UtcNowTicks(), expected) << seconds;
+  }
 }
 
 TEST_F(ClockTest, SecondsRoundToWholeMillisecondsAndSaturate) {

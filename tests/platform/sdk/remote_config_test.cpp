@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/log.h"
@@ -180,10 +181,46 @@ TEST_F(RemoteConfigTest, UnansweredFetchEndsFaultedAtTheTimeOut) {
     service().SetResponseDelay(slowerThanTimeout ? 3600.0 : 0.0);
     service().SetFetchTimeout(0.02);
     engine::ScopedLogCapture log;
-    EXPECT_EQ(FetchAndDrain(), std::vector<RemoteFetchStatus>{RemoteFetchStatus::Faulted});
+    std::vector<RemoteFetchStatus> statuses;
+    service().FetchAsync(0.0, [&statuses](RemoteFetchStatus s) { statuses.push_back(s); });
+    // Two frames of game time reach the time-out; its answer lands in the frame after.
+    player_.RunFrames(2);
+    EXPECT_TRUE(statuses.empty());
+    player_.Step();
+    EXPECT_EQ(statuses, std::vector<RemoteFetchStatus>{RemoteFetchStatus::Faulted});
     EXPECT_EQ(log.Count(LogType::Warning, "time-out"), 1);
     EXPECT_FALSE(service().Activate());
   }
+}
+
+// However long the worker or the machine takes, the answer arrives in the same frame: the delay
+// passes with the frames, and the frame after it waits for the worker's answer.
+TEST_F(RemoteConfigTest, OnTheManualClockTheResponseDelayPassesInGameTime) {
+  service().SetValuesFile(WriteValues(R"({"k": "v"})"));
+  service().SetResponseDelay(0.25);
+  for (bool slowMachine : {false, true}) {
+    SCOPED_TRACE(slowMachine ? "more than the delay of real time before the first frame" : "frames at once");
+    RemoteConfig::ResetSharedRuntimeState();
+    std::vector<RemoteFetchStatus> statuses;
+    service().FetchAsync(0.0, [&statuses](RemoteFetchStatus s) { statuses.push_back(s); });
+    if (slowMachine) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::uint64_t start = player_.FrameCount();
+    // 15 frames of 1/60 s reach the delay; the answer lands in the 16th.
+    ASSERT_TRUE(player_.RunUntil([&] { return !statuses.empty(); }, 100));
+    EXPECT_EQ(player_.FrameCount() - start, 16u);
+    EXPECT_EQ(statuses, std::vector<RemoteFetchStatus>{RemoteFetchStatus::Completed});
+  }
+}
+
+TEST_F(RemoteConfigTest, OnTheRealClockTheResponseDelayPassesInRealTime) {
+  service().SetValuesFile(WriteValues(R"({"k": "v"})"));
+  service().SetResponseDelay(0.05);
+  player_.SetClock(engine::Player::Clock::Real);
+  std::vector<RemoteFetchStatus> statuses;
+  service().FetchAsync(0.0, [&statuses](RemoteFetchStatus s) { statuses.push_back(s); });
+  ASSERT_TRUE(service().WaitForResponse(kWait)) << "the worker answers without any frame";
+  player_.Step();
+  EXPECT_EQ(statuses, std::vector<RemoteFetchStatus>{RemoteFetchStatus::Completed});
 }
 
 TEST_F(RemoteConfigTest, FetchStaysOpenUntilItsTimeOutAndAResetStopsItsWorkerAtOnce) {
