@@ -620,6 +620,7 @@ void Player::FreeObject(GameObject* go) {
     auto& siblings = t->parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
     t->parent_ = nullptr;
+    t->ForgetWorld();
   } else if (go->scene_ != nullptr) {
     auto& roots = go->scene_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), t), roots.end());
@@ -627,7 +628,10 @@ void Player::FreeObject(GameObject* go) {
   go->scene_ = nullptr;
   // Children still linked here are being freed with it (or were moved away while it died and
   // become roots nowhere); either way they no longer point at it.
-  for (Transform* child : t->children_) child->parent_ = nullptr;
+  for (Transform* child : t->children_) {
+    child->parent_ = nullptr;
+    child->ForgetWorld();
+  }
   t->children_.clear();
   for (const auto& c : go->components_) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
