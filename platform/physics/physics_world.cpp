@@ -27,6 +27,8 @@ constexpr float kSmallestSize = 1e-4f;
 // The swept sphere of a continuous body is a little smaller than the body, so that resting
 // contacts stop no sweep.
 constexpr float kSweptSphereFactor = 0.9f;
+// Scales read back within this fraction of the built ones are the same scale.
+constexpr float kScaleTolerance = 1e-4f;
 
 std::weak_ptr<PhysicsWorld>& CurrentWorld() {
   static std::weak_ptr<PhysicsWorld> world;
@@ -90,6 +92,13 @@ glm::mat4 ChainTo(const Transform* t, const Transform* top) {
   glm::mat4 m(1.0f);
   for (const Transform* x = t; x != nullptr && x != top; x = x->parent()) m = LocalMatrix(x) * m;
   return m;
+}
+
+bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+  for (int i = 0; i < 3; ++i) {
+    if (!(std::abs(a[i] - b[i]) <= kScaleTolerance * std::max(std::abs(a[i]), std::abs(b[i])))) return false;
+  }
+  return true;
 }
 
 int Depth(const Transform* t) {
@@ -418,7 +427,11 @@ void PhysicsWorld::CheckCollider(Collider* collider) {
   }
   const Transform* t = collider->GetTransform();
   if (a->kind == Actor::Kind::Static) {
-    if (t->lossyScale() != s.scale) {
+    // Most static colliders never move: nothing to look at while the pose is the one seen last.
+    const std::uint64_t version = t->worldVersion();
+    if (version == s.version) return;
+    s.version = version;
+    if (!SameScale(t->lossyScale(), s.scale)) {
       a->dirty = true;
       return;
     }
@@ -426,8 +439,7 @@ void PhysicsWorld::CheckCollider(Collider* collider) {
     const glm::quat q = t->rotation();
     if (p != s.position || q != s.rotation) {
       if (a->inWorld) WakeAround(a->object);
-      a->object->setWorldTransform(ToBt(p, q));
-      a->object->setInterpolationWorldTransform(a->object->getWorldTransform());
+      Place(*a, ToBt(p, q));
       if (a->inWorld) {
         dynamics_.updateSingleAabb(a->object);
         WakeAround(a->object);
@@ -442,7 +454,7 @@ void PhysicsWorld::CheckCollider(Collider* collider) {
 
 void PhysicsWorld::CheckBody(Rigidbody* body) {
   BodyState& s = *body->state_;
-  if (!s.posed || body->GetTransform()->lossyScale() != s.scale) {
+  if (!s.posed || !SameScale(body->GetTransform()->lossyScale(), s.scale)) {
     s.solid.dirty = true;
     s.triggers.dirty = true;
   }
@@ -451,6 +463,7 @@ void PhysicsWorld::CheckBody(Rigidbody* body) {
 void PhysicsWorld::Rebuild(Actor& actor) {
   RemoveFromWorld(actor);
   actor.dirty = false;
+  ++rebuilds_;
   const Transform* frame = actor.kind == Actor::Kind::Static ? actor.members.front()->GetTransform()
                                                               : actor.body->GetTransform();
   const glm::vec3 framePosition = frame->position();
@@ -489,6 +502,7 @@ void PhysicsWorld::Rebuild(Actor& actor) {
     cs.position = t->position();
     cs.rotation = t->rotation();
     cs.scale = t->lossyScale();
+    cs.version = t->worldVersion();
     cs.chain = actor.body != nullptr ? ChainTo(t, actor.body->GetTransform()) : glm::mat4(1.0f);
 
     volumes.push_back(built.volume);
@@ -547,8 +561,7 @@ void PhysicsWorld::Rebuild(Actor& actor) {
       o.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
       o.forceActivationState(DISABLE_DEACTIVATION);
     }
-    o.setWorldTransform(ToBt(framePosition, frameRotation));
-    o.setInterpolationWorldTransform(o.getWorldTransform());
+    Place(actor, ToBt(framePosition, frameRotation));
   }
   // The old shapes go only now that nothing uses them.
   actor.compound = std::move(compound);
@@ -562,6 +575,11 @@ void PhysicsWorld::Rebuild(Actor& actor) {
   } else if (actor.body->state_->registered) {
     AddToWorld(actor);
   }
+}
+
+void PhysicsWorld::Place(Actor& actor, const btTransform& frame) {
+  actor.object->setWorldTransform(frame);
+  actor.object->setInterpolationWorldTransform(frame);
 }
 
 void PhysicsWorld::AddToWorld(Actor& actor) {
@@ -621,14 +639,12 @@ void PhysicsWorld::Teleport(Rigidbody* body, const glm::vec3& position, const gl
   r.activate(true);
   if (s.solid.inWorld) dynamics_.updateSingleAabb(&r);
   if (s.triggers.object != nullptr) {
-    s.triggers.object->setWorldTransform(frame);
-    s.triggers.object->setInterpolationWorldTransform(frame);
+    Place(s.triggers, frame);
     if (s.triggers.inWorld) dynamics_.updateSingleAabb(s.triggers.object);
   }
   s.posed = true;
   s.position = position;
   s.rotation = rotation;
-  s.scale = body->GetTransform()->lossyScale();
   s.written = r.getWorldTransform();
 }
 
@@ -664,6 +680,8 @@ void PhysicsWorld::Sync() {
       Rebuild(s.triggers);
       rebuilt = true;
     }
+    // Compared with the scale built at, not the last one seen, so that a slow growth adds up.
+    if (rebuilt) s.scale = b->GetTransform()->lossyScale();
     const Transform* t = b->GetTransform();
     const glm::vec3 p = t->position();
     const glm::quat q = t->rotation();
@@ -829,11 +847,7 @@ void PhysicsWorld::WriteBack() {
     // What the transform reads back is what the next sync compares with.
     s.position = t->position();
     s.rotation = t->rotation();
-    if (s.triggers.object != nullptr) {
-      const btTransform frame = ToBt(s.position, s.rotation);
-      s.triggers.object->setWorldTransform(frame);
-      s.triggers.object->setInterpolationWorldTransform(frame);
-    }
+    if (s.triggers.object != nullptr) Place(s.triggers, ToBt(s.position, s.rotation));
   }
 }
 
