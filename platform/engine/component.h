@@ -131,6 +131,30 @@ class Behaviour : public Component {
   std::size_t slot_ = 0;
 };
 
+namespace detail {
+
+// A hook call in progress, which learns whether its behaviour was destroyed while it ran without
+// holding the behaviour's token (a copy per call per phase costs more than the call). Calls in
+// progress nest, innermost first, on the calling thread.
+class HookCall {
+ public:
+  explicit HookCall(const Behaviour* b);
+  ~HookCall();
+  HookCall(const HookCall&) = delete;
+  HookCall& operator=(const HookCall&) = delete;
+
+  bool destroyed() const { return destroyed_; }
+  // Marks the calls in progress on b; from its destructor.
+  static void Destroyed(const Behaviour* b);
+
+ private:
+  const Behaviour* behaviour_;
+  HookCall* outer_;
+  bool destroyed_ = false;
+};
+
+}  // namespace detail
+
 }  // namespace engine
 
 #include "platform/engine/game_object.h"

@@ -54,7 +54,21 @@ bool Component::CompareTag(const std::string& tag) const { return gameObject_->C
 
 // ---- Behaviour ----
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() { detail::HookCall::Destroyed(this); }
+
+namespace {
+thread_local detail::HookCall* innermostHookCall = nullptr;
+}  // namespace
+
+detail::HookCall::HookCall(const Behaviour* b) : behaviour_(b), outer_(innermostHookCall) { innermostHookCall = this; }
+
+detail::HookCall::~HookCall() { innermostHookCall = outer_; }
+
+void detail::HookCall::Destroyed(const Behaviour* b) {
+  for (HookCall* c = innermostHookCall; c != nullptr; c = c->outer_) {
+    if (c->behaviour_ == b) c->destroyed_ = true;
+  }
+}
 
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -319,20 +319,20 @@ void Player::DrainMainThreadQueue() {
 template <class F>
 void Player::Invoke(Behaviour* b, const char* hook, F&& call) {
   const std::type_info& type = typeid(*b);
-  std::shared_ptr<LifeToken> token = b->Token();
+  const detail::HookCall watch(b);
   DepthGuard depth(hookDepth_);
   try {
     call();
   } catch (const std::exception& e) {
-    ReportHookFailure(token, b, type, hook, e.what());
+    ReportHookFailure(watch, b, type, hook, e.what());
   } catch (...) {
-    ReportHookFailure(token, b, type, hook, "an exception that is not a std::exception");
+    ReportHookFailure(watch, b, type, hook, "an exception that is not a std::exception");
   }
 }
 
-void Player::ReportHookFailure(const std::shared_ptr<LifeToken>& token, const Behaviour* b, const std::type_info& type,
+void Player::ReportHookFailure(const detail::HookCall& call, const Behaviour* b, const std::type_info& type,
                                const char* hook, const char* what) {
-  const std::string who = token->alive ? "'" + b->Name() + "'" : "a destroyed object";
+  const std::string who = !call.destroyed() ? "'" + b->Name() + "'" : "a destroyed object";
   Log::Error("[Player] " + std::string(hook) + " of " + TypeName(type) + " on " + who + " threw: " + what);
 }
 

@@ -165,7 +165,7 @@ class Player {
   // Hooks: called with the exception guard.
   template <class F>
   void Invoke(Behaviour* b, const char* hook, F&& call);
-  void ReportHookFailure(const std::shared_ptr<LifeToken>& token, const Behaviour* b, const std::type_info& type,
+  void ReportHookFailure(const detail::HookCall& call, const Behaviour* b, const std::type_info& type,
                          const char* hook, const char* what);
 
   // Frame phases.

@@ -937,7 +937,7 @@ void PhysicsWorld::Deliver(const Event& event, bool sideA) {
     Behaviour* b = ref.Get();
     if (b == nullptr) continue;
     const std::type_info& type = typeid(*b);
-    const std::shared_ptr<LifeToken> token = b->Token();
+    const HookCall watch(b);
     try {
       if (event.trigger) {
         if (event.enter) {
@@ -951,10 +951,10 @@ void PhysicsWorld::Deliver(const Event& event, bool sideA) {
         b->OnCollisionExit(collision);
       }
     } catch (const std::exception& ex) {
-      const std::string who = token->alive ? "'" + b->Name() + "'" : "a destroyed object";
+      const std::string who = !watch.destroyed() ? "'" + b->Name() + "'" : "a destroyed object";
       Log::Error("[Physics] " + std::string(hook) + " of " + TypeName(type) + " on " + who + " threw: " + ex.what());
     } catch (...) {
-      const std::string who = token->alive ? "'" + b->Name() + "'" : "a destroyed object";
+      const std::string who = !watch.destroyed() ? "'" + b->Name() + "'" : "a destroyed object";
       Log::Error("[Physics] " + std::string(hook) + " of " + TypeName(type) + " on " + who +
                  " threw an exception that is not a std::exception");
     }

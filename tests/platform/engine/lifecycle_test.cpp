@@ -280,6 +280,29 @@ TEST(Lifecycle, HookExceptionIsLoggedAndTheFrameGoesOn) {
   (void)b;
 }
 
+// Destroys its own object in Update, then throws: nothing of it may be read after that.
+class ThrowsAfterDestroyingItself : public engine::Behaviour {
+ public:
+  void Update() override {
+    engine::DestroyImmediate(GetGameObject());
+    throw std::runtime_error("gone and broke");
+  }
+};
+
+TEST(Lifecycle, AHookThatThrowsNamesItsObjectUnlessItDestroyedIt) {
+  Events events;
+  Player player;
+  engine::ScopedLogCapture log;
+  auto* a = MakeRecorder("a", &events);
+  a->onUpdate = [](Recorder&) { throw std::runtime_error("boom in a"); };
+  const engine::Ref<GameObject> doomed(GameObject::Create("doomed"));
+  doomed->AddComponent<ThrowsAfterDestroyingItself>();
+  player.Step();
+  EXPECT_TRUE(log.Contains("Update of enginetest::Recorder on 'a' threw: boom in a"));
+  EXPECT_TRUE(log.Contains("on a destroyed object threw: gone and broke"));
+  EXPECT_FALSE(doomed.Get());
+}
+
 TEST(Lifecycle, ExceptionInAwakeLeavesTheComponentAttachedAndEnabled) {
   Events events;
   Player player;
