@@ -92,13 +92,14 @@ class Behaviour : public Component {
   // Routines of this behaviour still running.
   int RunningCoroutineCount() const { return runningRoutines_; }
 
-  // Lifecycle hooks.
+  // Lifecycle hooks. The frame hooks (FixedUpdate, Update, LateUpdate) left as they are here
+  // tell the player so, and it stops calling them: an override never calls these.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) { (void)paused; }

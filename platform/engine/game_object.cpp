@@ -56,6 +56,16 @@ bool Component::CompareTag(const std::string& tag) const { return gameObject_->C
 
 Behaviour::~Behaviour() { detail::HookCall::Destroyed(this); }
 
+void Behaviour::FixedUpdate() {
+  if (Player* p = Player::Current()) p->NoteQuietHook(this, Player::kQuietFixedUpdate);
+}
+void Behaviour::Update() {
+  if (Player* p = Player::Current()) p->NoteQuietHook(this, Player::kQuietUpdate);
+}
+void Behaviour::LateUpdate() {
+  if (Player* p = Player::Current()) p->NoteQuietHook(this, Player::kQuietLateUpdate);
+}
+
 namespace {
 thread_local detail::HookCall* innermostHookCall = nullptr;
 }  // namespace

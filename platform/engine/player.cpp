@@ -141,6 +141,7 @@ void Player::TearDown() {
     auto objects = std::move(objects_);
     objects_.clear();
     behaviours_.clear();
+    quietHooks_.clear();
     pendingStart_.clear();
     pendingDestroy_.clear();
     // Newest first; no destructor walks the hierarchy, so the order only keeps things tidy.
@@ -244,10 +245,10 @@ void Player::Step() {
     FixedStep();
   }
   StartPending();
-  CallFramePhase(&Behaviour::Update, "Update");
+  CallFramePhase(&Behaviour::Update, "Update", kQuietUpdate);
   RunDrivers("update", [this] { FrameDrivers::Update(DeltaTime(), UnscaledDeltaTime()); });
   RunRoutines(detail::WaitKind::NextFrame);
-  CallFramePhase(&Behaviour::LateUpdate, "LateUpdate");
+  CallFramePhase(&Behaviour::LateUpdate, "LateUpdate", kQuietLateUpdate);
   RunRoutines(detail::WaitKind::EndOfFrame);
   ProcessDeferredDestruction();
   RunPendingSyncLoads();
@@ -350,9 +351,10 @@ void Player::StartPending() {
   pendingStart_.clear();
 }
 
-void Player::CallFramePhase(void (Behaviour::*hook)(), const char* name) {
+void Player::CallFramePhase(void (Behaviour::*hook)(), const char* name, std::uint8_t quiet) {
   DepthGuard walk(walkDepth_);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    if ((quietHooks_[i] & quiet) != 0) continue;
     Behaviour* b = behaviours_[i];
     if (b == nullptr || !b->started_ || !b->on_) continue;
     // The ancestor walk is only needed while some destruction is pending.
@@ -364,7 +366,7 @@ void Player::CallFramePhase(void (Behaviour::*hook)(), const char* name) {
 void Player::FixedStep() {
   inFixed_ = true;
   StartPending();
-  CallFramePhase(&Behaviour::FixedUpdate, "FixedUpdate");
+  CallFramePhase(&Behaviour::FixedUpdate, "FixedUpdate", kQuietFixedUpdate);
   RunDrivers("fixed step", [] { FrameDrivers::FixedStep(kFixedDeltaTime); });
   if (physicsHook_) {
     try {
@@ -430,12 +432,15 @@ void Player::Compact() {
     }
     objects_.resize(n);
     n = 0;
-    for (Behaviour* b : behaviours_) {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      Behaviour* b = behaviours_[i];
       if (b == nullptr) continue;
       b->slot_ = n;
+      quietHooks_[n] = quietHooks_[i];
       behaviours_[n++] = b;
     }
     behaviours_.resize(n);
+    quietHooks_.resize(n);
   }
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->Running(); }),
                   routines_.end());
@@ -471,6 +476,11 @@ Scene* Player::TargetSceneForNewObjects() {
 void Player::RegisterBehaviour(Behaviour* b) {
   b->slot_ = behaviours_.size();
   behaviours_.push_back(b);
+  quietHooks_.push_back(0);
+}
+
+void Player::NoteQuietHook(const Behaviour* b, std::uint8_t hook) {
+  if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) quietHooks_[b->slot_] |= hook;
 }
 
 void Player::Refresh(Behaviour* b) {

@@ -148,6 +148,11 @@ class Player {
   GameObject* NewObject(std::string name, Scene* scene);
   Scene* TargetSceneForNewObjects();
   void RegisterBehaviour(Behaviour* b);
+  // A behaviour's frame hook that it left empty: the walks of that phase pass it by.
+  static constexpr std::uint8_t kQuietFixedUpdate = 1;
+  static constexpr std::uint8_t kQuietUpdate = 2;
+  static constexpr std::uint8_t kQuietLateUpdate = 4;
+  void NoteQuietHook(const Behaviour* b, std::uint8_t hook);
   // Brings a behaviour's state in line with its object and flag: Awake, OnEnable or OnDisable.
   void Refresh(Behaviour* b);
   void RefreshSubtree(GameObject* root);
@@ -181,7 +186,7 @@ class Player {
   void AdvanceOperations();
   void RunPendingSyncLoads();
   void DrainMainThreadQueue();
-  void CallFramePhase(void (Behaviour::*hook)(), const char* name);
+  void CallFramePhase(void (Behaviour::*hook)(), const char* name, std::uint8_t quiet);
   void FanOut(const char* name, const std::function<void(Behaviour*)>& call);
   void Pace();
   void TearDown();
@@ -233,6 +238,8 @@ class Player {
   // waits until no walk is under way.
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;
+  // Beside each slot of behaviours_, its quiet hooks (read without touching the behaviour).
+  std::vector<std::uint8_t> quietHooks_;
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<std::shared_ptr<detail::RoutineState>> routines_;

@@ -303,6 +303,31 @@ TEST(Lifecycle, AHookThatThrowsNamesItsObjectUnlessItDestroyedIt) {
   EXPECT_FALSE(doomed.Get());
 }
 
+// One that leaves the frame hooks empty, and one made from it that fills Update in.
+class Quiet : public engine::Behaviour {};
+class Talkative : public Quiet {
+ public:
+  void Update() override { ++updates; }
+  int updates = 0;
+};
+
+TEST(Lifecycle, ABehaviourThatLeavesItsFrameHooksEmptyStopsNoOtherOnesCalls) {
+  Player player;
+  auto* go = GameObject::Create("go");
+  go->AddComponent<Quiet>();
+  auto* talkative = go->AddComponent<Talkative>();
+  go->AddComponent<Quiet>();
+  player.RunFrames(3);
+  EXPECT_EQ(talkative->updates, 3);
+  // Slots move up as behaviours before them go; what each left empty moves with it.
+  engine::Destroy(go->GetComponent<Quiet>());
+  player.RunFrames(2);
+  auto* late = GameObject::Create("late")->AddComponent<Talkative>();
+  player.RunFrames(2);
+  EXPECT_EQ(talkative->updates, 7);
+  EXPECT_EQ(late->updates, 2);
+}
+
 TEST(Lifecycle, ExceptionInAwakeLeavesTheComponentAttachedAndEnabled) {
   Events events;
   Player player;
