@@ -108,7 +108,15 @@ void Behaviour::StopAllCoroutines() {
 
 GameObject::GameObject(std::string name) : Object(std::move(name)) {}
 
+namespace {
+std::uint64_t hierarchyVersion = 0;
+}  // namespace
+
+std::uint64_t detail::HierarchyVersion() { return hierarchyVersion; }
+void detail::NoteHierarchyChange() { ++hierarchyVersion; }
+
 GameObject::~GameObject() {
+  detail::NoteHierarchyChange();
   // Newest first, so that the Transform (always first) outlives the components that use it.
   while (!components_.empty()) components_.pop_back();
 }
@@ -166,6 +174,7 @@ std::vector<Component*> GameObject::GetAllComponents() const {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   components_.push_back(std::move(component));
+  detail::NoteHierarchyChange();
   auto* b = dynamic_cast<Behaviour*>(raw);
   if (b == nullptr) return;
   Player* player = Player::Current();

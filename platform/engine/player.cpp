@@ -625,6 +625,7 @@ void Player::DestroyObjectNow(GameObject* go) {
 }
 
 void Player::FreeObject(GameObject* go) {
+  detail::NoteHierarchyChange();
   Transform* t = go->transform_;
   if (t->parent_ != nullptr) {
     auto& siblings = t->parent_->children_;
@@ -679,6 +680,7 @@ void Player::DestroyComponentNow(Component* c) {
   if (it == list.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   list.erase(it);
+  detail::NoteHierarchyChange();
   owned.reset();
 }
 

@@ -146,6 +146,7 @@ void Transform::Relink(Transform* p) {
     if (scene != nullptr) scene->roots_.push_back(this);
   }
   ForgetWorld();
+  detail::NoteHierarchyChange();
 }
 
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
