@@ -715,13 +715,12 @@ void PhysicsWorld::Step(float dt) {
   stepping_ = false;
   for (const auto& [b, from] : sweeps) Sweep(b, from);
   WriteBack();
-  std::map<PairKey, PairNow> now;
-  CollectPairs(now);
-  std::vector<Event> events = Compare(now);
+  CollectPairs(pairsNow_);
+  std::vector<Event> events = Compare(pairsNow_);
   Dispatch(events);
 }
 
-std::vector<PhysicsWorld::Event> PhysicsWorld::Compare(std::map<PairKey, PairNow>& now) {
+std::vector<PhysicsWorld::Event> PhysicsWorld::Compare(std::vector<PairNow>& now) {
   std::vector<Event> events;
   std::vector<Event> collisionEvents;
   auto velocityOf = [](const Collider* c) {
@@ -753,17 +752,19 @@ std::vector<PhysicsWorld::Event> PhysicsWorld::Compare(std::map<PairKey, PairNow
     (p.trigger ? events : collisionEvents).push_back(std::move(e));
   };
   std::map<PairKey, PairRecord> next;
-  for (auto& [key, p] : now) next[key] = PairRecord{Ref<Collider>(p.a), Ref<Collider>(p.b), p.trigger};
   auto it = pairs_.begin();
   auto jt = now.begin();
   while (it != pairs_.end() || jt != now.end()) {
-    if (jt == now.end() || (it != pairs_.end() && it->first < jt->first)) {
+    if (jt == now.end() || (it != pairs_.end() && it->first < jt->key)) {
       ended(it->second);
       ++it;
-    } else if (it == pairs_.end() || jt->first < it->first) {
-      begun(jt->second);
+    } else if (it == pairs_.end() || jt->key < it->first) {
+      next.emplace_hint(next.end(), jt->key, PairRecord{Ref<Collider>(jt->a), Ref<Collider>(jt->b), jt->trigger});
+      begun(*jt);
       ++jt;
     } else {
+      // The same two colliders (serials are never reused): the record goes on as it is.
+      next.emplace_hint(next.end(), jt->key, std::move(it->second));
       ++it;
       ++jt;
     }
@@ -851,7 +852,8 @@ void PhysicsWorld::WriteBack() {
   }
 }
 
-void PhysicsWorld::CollectPairs(std::map<PairKey, PairNow>& out) {
+void PhysicsWorld::CollectPairs(std::vector<PairNow>& out) {
+  out.clear();
   const int manifolds = dispatcher_.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -860,6 +862,8 @@ void PhysicsWorld::CollectPairs(std::map<PairKey, PairNow>& out) {
     const Actor* actor0 = ActorOf(m->getBody0());
     const Actor* actor1 = ActorOf(m->getBody1());
     if (actor0 == nullptr || actor1 == nullptr) continue;
+    // A manifold's points nearly always belong to one pair of colliders.
+    std::size_t last = out.size();
     for (int j = 0; j < points; ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
       if (p.getDistance() > kContactOffset) continue;
@@ -870,10 +874,19 @@ void PhysicsWorld::CollectPairs(std::map<PairKey, PairNow>& out) {
       const bool zeroFirst = i0->serial < i1->serial;
       const ChildInfo* a = zeroFirst ? i0 : i1;
       const ChildInfo* b = zeroFirst ? i1 : i0;
-      PairNow& pair = out[{a->serial, b->serial}];
-      pair.a = a->collider;
-      pair.b = b->collider;
-      pair.trigger = a->trigger || b->trigger;
+      const PairKey key{a->serial, b->serial};
+      if (last == out.size() || out[last].key != key) {
+        last = out.size();
+        PairNow& pair = out.emplace_back();
+        pair.key = key;
+        pair.a = a->collider;
+        pair.b = b->collider;
+        pair.trigger = a->trigger || b->trigger;
+        // Only a pair that begins hands its contacts on.
+        pair.known = pairs_.count(key) != 0;
+      }
+      PairNow& pair = out[last];
+      if (pair.known) continue;
       // Bullet's normal points from body 1 towards body 0.
       glm::vec3 normal = ToGlm(p.m_normalWorldOnB);
       if (!zeroFirst) normal = -normal;
@@ -881,6 +894,19 @@ void PhysicsWorld::CollectPairs(std::map<PairKey, PairNow>& out) {
       pair.contacts.push_back({ToGlm(mid), normal, p.getDistance()});
     }
   }
+  // One entry per pair, in key order, its contacts in the order met.
+  std::stable_sort(out.begin(), out.end(), [](const PairNow& x, const PairNow& y) { return x.key < y.key; });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (kept > 0 && out[kept - 1].key == out[i].key) {
+      auto& into = out[kept - 1].contacts;
+      into.insert(into.end(), out[i].contacts.begin(), out[i].contacts.end());
+    } else {
+      if (kept != i) out[kept] = std::move(out[i]);
+      ++kept;
+    }
+  }
+  out.resize(kept);
 }
 
 void PhysicsWorld::Dispatch(std::vector<Event>& events) {

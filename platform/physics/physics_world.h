@@ -172,10 +172,13 @@ class PhysicsWorld {
     glm::vec3 normal;  // from b towards a
     float separation;
   };
+  using PairKey = std::pair<int, int>;
   struct PairNow {
+    PairKey key;
     Collider* a = nullptr;
     Collider* b = nullptr;
     bool trigger = false;
+    bool known = false;  // touching at the last step too: its contacts are not wanted
     std::vector<Contact> contacts;
   };
   struct PairRecord {
@@ -192,7 +195,6 @@ class PhysicsWorld {
     glm::vec3 velocityB{0.0f};
     std::vector<Contact> contacts;
   };
-  using PairKey = std::pair<int, int>;
 
   void Reassign();
   void Attach(Collider* collider, Actor* actor);
@@ -210,9 +212,10 @@ class PhysicsWorld {
   void MarkAllDirty();
   void Sweep(Rigidbody* body, const btVector3& from);
   void WriteBack();
-  void CollectPairs(std::map<PairKey, PairNow>& out);
+  // The touching pairs of colliders, by key.
+  void CollectPairs(std::vector<PairNow>& out);
   // The begun and ended pairs against the last step's; the current ones become the last.
-  std::vector<Event> Compare(std::map<PairKey, PairNow>& now);
+  std::vector<Event> Compare(std::vector<PairNow>& now);
   void Dispatch(std::vector<Event>& events);
   void Deliver(const Event& event, bool sideA);
   void ErasePairsOf(int serial);
@@ -228,6 +231,7 @@ class PhysicsWorld {
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
   std::map<PairKey, PairRecord> pairs_;
+  std::vector<PairNow> pairsNow_;  // kept between steps for its room
   int serial_ = 0;
   long long rebuilds_ = 0;
   unsigned matrixVersion_ = 0;
