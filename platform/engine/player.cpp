@@ -127,7 +127,7 @@ void Player::TearDown() {
     for (auto& r : all) {
       Behaviour* b = r.Get();
       if (b == nullptr || !b->on_) continue;
-      b->on_ = false;
+      SetOn(b, false);
       Invoke(b, "OnDisable", [b] { b->OnDisable(); });
     }
     for (auto& r : all) {
@@ -141,7 +141,7 @@ void Player::TearDown() {
     auto objects = std::move(objects_);
     objects_.clear();
     behaviours_.clear();
-    quietHooks_.clear();
+    hookFlags_.clear();
     pendingStart_.clear();
     pendingDestroy_.clear();
     // Newest first; no destructor walks the hierarchy, so the order only keeps things tidy.
@@ -346,6 +346,7 @@ void Player::StartPending() {
     // One that was disabled before its turn is queued again when it is enabled.
     if (!b->on_ || b->destroyRequested_ || b->gameObject_->DestroyPendingInHierarchy()) continue;
     b->started_ = true;
+    NoteRunning(b);
     Invoke(b, "Start", [b] { b->Start(); });
   }
   pendingStart_.clear();
@@ -354,7 +355,8 @@ void Player::StartPending() {
 void Player::CallFramePhase(void (Behaviour::*hook)(), const char* name, std::uint8_t quiet) {
   DepthGuard walk(walkDepth_);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    if ((quietHooks_[i] & quiet) != 0) continue;
+    // Read beside the list: most behaviours are asleep or leave the hook empty.
+    if ((hookFlags_[i] & (quiet | kRunning)) != kRunning) continue;
     Behaviour* b = behaviours_[i];
     if (b == nullptr || !b->started_ || !b->on_) continue;
     // The ancestor walk is only needed while some destruction is pending.
@@ -436,11 +438,11 @@ void Player::Compact() {
       Behaviour* b = behaviours_[i];
       if (b == nullptr) continue;
       b->slot_ = n;
-      quietHooks_[n] = quietHooks_[i];
+      hookFlags_[n] = hookFlags_[i];
       behaviours_[n++] = b;
     }
     behaviours_.resize(n);
-    quietHooks_.resize(n);
+    hookFlags_.resize(n);
   }
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->Running(); }),
                   routines_.end());
@@ -476,11 +478,22 @@ Scene* Player::TargetSceneForNewObjects() {
 void Player::RegisterBehaviour(Behaviour* b) {
   b->slot_ = behaviours_.size();
   behaviours_.push_back(b);
-  quietHooks_.push_back(0);
+  hookFlags_.push_back(0);
 }
 
 void Player::NoteQuietHook(const Behaviour* b, std::uint8_t hook) {
-  if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) quietHooks_[b->slot_] |= hook;
+  if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) hookFlags_[b->slot_] |= hook;
+}
+
+void Player::SetOn(Behaviour* b, bool on) {
+  b->on_ = on;
+  NoteRunning(b);
+}
+
+void Player::NoteRunning(const Behaviour* b) {
+  if (b->slot_ >= behaviours_.size() || behaviours_[b->slot_] != b) return;
+  std::uint8_t& flags = hookFlags_[b->slot_];
+  flags = static_cast<std::uint8_t>(b->on_ && b->started_ ? flags | kRunning : flags & ~kRunning);
 }
 
 void Player::Refresh(Behaviour* b) {
@@ -500,14 +513,14 @@ void Player::Refresh(Behaviour* b) {
   }
   const bool want = liveObject && b->enabled_;
   if (want && !b->on_) {
-    b->on_ = true;
+    SetOn(b, true);
     if (!b->started_ && !b->startQueued_) {
       b->startQueued_ = true;
       pendingStart_.emplace_back(b);
     }
     Invoke(b, "OnEnable", [b] { b->OnEnable(); });
   } else if (!want && b->on_) {
-    b->on_ = false;
+    SetOn(b, false);
     StopRoutinesOf(b);
     Invoke(b, "OnDisable", [b] { b->OnDisable(); });
   }
@@ -609,7 +622,7 @@ void Player::DestroyObjectNow(GameObject* go) {
     for (auto& r : fresh) {
       Behaviour* b = r.Get();
       if (b == nullptr || !b->on_) continue;
-      b->on_ = false;
+      SetOn(b, false);
       StopRoutinesOf(b);
       Invoke(b, "OnDisable", [b] { b->OnDisable(); });
     }
@@ -663,7 +676,7 @@ void Player::DestroyComponentNow(Component* c) {
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     const std::shared_ptr<LifeToken> token = b->Token();
     if (b->on_) {
-      b->on_ = false;
+      SetOn(b, false);
       StopRoutinesOf(b);
       Invoke(b, "OnDisable", [b] { b->OnDisable(); });
     }

@@ -153,6 +153,10 @@ class Player {
   static constexpr std::uint8_t kQuietUpdate = 2;
   static constexpr std::uint8_t kQuietLateUpdate = 4;
   void NoteQuietHook(const Behaviour* b, std::uint8_t hook);
+  // Started and on: the frame phases call it.
+  static constexpr std::uint8_t kRunning = 8;
+  void SetOn(Behaviour* b, bool on);
+  void NoteRunning(const Behaviour* b);
   // Brings a behaviour's state in line with its object and flag: Awake, OnEnable or OnDisable.
   void Refresh(Behaviour* b);
   void RefreshSubtree(GameObject* root);
@@ -238,8 +242,9 @@ class Player {
   // waits until no walk is under way.
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;
-  // Beside each slot of behaviours_, its quiet hooks (read without touching the behaviour).
-  std::vector<std::uint8_t> quietHooks_;
+  // Beside each slot of behaviours_, its quiet hooks and whether it runs (read without touching
+  // the behaviour).
+  std::vector<std::uint8_t> hookFlags_;
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<std::shared_ptr<detail::RoutineState>> routines_;
