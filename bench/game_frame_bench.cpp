@@ -1,6 +1,6 @@
 // One game frame of the booted game while the built-in player plays a level with obstacles: the
 // frame's scripts, tweens, the event system and the physics step under the fixed clock. The goal
-// is under 0.3 ms a frame.
+// is under 0.1 ms a frame.
 
 #include <benchmark/benchmark.h>
 
