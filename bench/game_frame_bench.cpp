@@ -1,7 +1,7 @@
 // One game frame of the booted game while the built-in player plays a level with obstacles: the
 // frame's scripts, tweens, the visual framework's update loop (the level's coins and gift boxes
 // animating), the event system and the physics step under the fixed clock. The goal is under
-// 0.3 ms a frame.
+// 0.1 ms a frame.
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,16 @@
-// The physics of a stage: a floor, a goal trigger, a wall of boxes and a ball kicked into it.
+// The physics of a stage: a floor, a goal trigger, a wall of boxes and a ball kicked into it; and
+// turning bodies under scaled parents, the layer's step beside raw Bullet stepping the same bodies.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
@@ -95,5 +102,130 @@ void BM_PhysicsStageOverlapBox(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PhysicsStageOverlapBox);
+
+// Boxes standing on a floor, each under a parent of its own that is turned and scaled, and each
+// spun about the vertical every step (as a stage's parts are under the stage's objects).
+constexpr int kTurningBodies = 32;
+constexpr float kTurningScale = 1.5f;
+constexpr float kTurningBoxSize = 0.5f;
+const glm::vec3 kSpin{0.0f, 3.0f, 0.0f};
+
+glm::vec3 TurningSpot(int i) { return {static_cast<float>(i % 8) * 2.0f - 7.0f, 0.4f, static_cast<float>(i / 8) * 2.0f}; }
+
+struct TurningStage {
+  TurningStage() {
+    engine::Physics::ResetSettings();
+    player.SetManualDelta(engine::Player::kFixedDeltaTime);
+    GameObject* ground = GameObject::Create("ground");
+    ground->GetTransform()->SetPosition({0.0f, -0.5f, 0.0f});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({60.0f, 1.0f, 60.0f});
+    for (int i = 0; i < kTurningBodies; ++i) {
+      GameObject* holder = GameObject::Create("holder");
+      holder->GetTransform()->SetLocalRotation(engine::Euler(0.0f, 10.0f * static_cast<float>(i), 0.0f));
+      holder->GetTransform()->SetLocalScale(glm::vec3(kTurningScale));
+      GameObject* box = GameObject::Create("box", holder->GetTransform());
+      box->GetTransform()->SetPosition(TurningSpot(i));
+      box->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(kTurningBoxSize));
+      bodies.push_back(box->AddComponent<engine::Rigidbody>());
+    }
+  }
+  void Step() {
+    for (engine::Rigidbody* b : bodies) b->SetAngularVelocity(kSpin);
+    player.Step();
+  }
+
+  engine::Player player;
+  std::vector<engine::Rigidbody*> bodies;
+};
+
+// The same floor and boxes in Bullet alone: a compound of one box each (the layer's shapes), the
+// same masses, damping and sleep thresholds, one fixed step a frame.
+struct RawTurningStage {
+  RawTurningStage()
+      : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    Add(btVector3(30.0f, 0.5f, 30.0f), btVector3(0.0f, -0.5f, 0.0f), 0.0f);
+    for (int i = 0; i < kTurningBodies; ++i) {
+      const glm::vec3 at = TurningSpot(i);
+      bodies.push_back(Add(btVector3(1.0f, 1.0f, 1.0f) * (0.5f * kTurningBoxSize * kTurningScale),
+                           btVector3(at.x, at.y, at.z), 1.0f));
+    }
+  }
+  ~RawTurningStage() {
+    for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i) {
+      world.removeCollisionObject(world.getCollisionObjectArray()[i]);
+    }
+  }
+  btRigidBody* Add(const btVector3& half, const btVector3& at, float mass) {
+    auto box = std::make_unique<btBoxShape>(half);
+    box->setMargin(std::min(0.04f, 0.2f * half.minAxis()));
+    auto compound = std::make_unique<btCompoundShape>(true, 1);
+    compound->addChildShape(btTransform::getIdentity(), box.get());
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    if (mass > 0.0f) box->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+    info.m_startWorldTransform.setOrigin(at);
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setSleepingThresholds(0.1f, 0.25f);
+    body->setDamping(0.0f, 1.0f - std::exp(-0.05f));
+    world.addRigidBody(body.get());
+    btRigidBody* out = body.get();
+    shapes.push_back(std::move(box));
+    shapes.push_back(std::move(compound));
+    owned.push_back(std::move(body));
+    return out;
+  }
+  void Step() {
+    for (btRigidBody* b : bodies) {
+      b->activate(true);
+      b->setAngularVelocity(btVector3(kSpin.x, kSpin.y, kSpin.z));
+    }
+    world.stepSimulation(engine::Player::kFixedDeltaTime, 0, engine::Player::kFixedDeltaTime);
+  }
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btRigidBody>> owned;
+  std::vector<btRigidBody*> bodies;
+};
+
+// The layer's frame against Bullet's step of the same bodies, timed in turns within one run so
+// that the machine's load weighs on both alike.
+void BM_PhysicsTurningUnderScaledParents(benchmark::State& state) {
+  TurningStage stage;
+  RawTurningStage raw;
+  // Past the landing: what is timed is the steady turning.
+  for (int i = 0; i < 50; ++i) {
+    stage.Step();
+    raw.Step();
+  }
+  const long long builtBefore = engine::Physics::RebuildCount();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration layer{};
+  Clock::duration bullet{};
+  long long steps = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    stage.Step();
+    const auto t1 = Clock::now();
+    raw.Step();
+    const auto t2 = Clock::now();
+    layer += t1 - t0;
+    bullet += t2 - t1;
+    ++steps;
+  }
+  const double layerUs = std::chrono::duration<double, std::micro>(layer).count() / static_cast<double>(steps);
+  const double bulletUs = std::chrono::duration<double, std::micro>(bullet).count() / static_cast<double>(steps);
+  state.counters["layer_us"] = layerUs;
+  state.counters["bullet_us"] = bulletUs;
+  state.counters["ratio"] = layerUs / bulletUs;
+  state.counters["rebuilds"] = static_cast<double>(engine::Physics::RebuildCount() - builtBefore);
+  state.SetLabel(std::to_string(kTurningBodies) + " turning bodies; time is the layer's frame and Bullet's step together");
+}
+BENCHMARK(BM_PhysicsTurningUnderScaledParents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

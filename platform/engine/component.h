@@ -92,13 +92,14 @@ class Behaviour : public Component {
   // Routines of this behaviour still running.
   int RunningCoroutineCount() const { return runningRoutines_; }
 
-  // Lifecycle hooks.
+  // Lifecycle hooks. The frame hooks (FixedUpdate, Update, LateUpdate) left as they are here
+  // tell the player so, and it stops calling them: an override never calls these.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -130,6 +131,30 @@ class Behaviour : public Component {
   // Position in the player's list of behaviours (creation order).
   std::size_t slot_ = 0;
 };
+
+namespace detail {
+
+// A hook call in progress, which learns whether its behaviour was destroyed while it ran without
+// holding the behaviour's token (a copy per call per phase costs more than the call). Calls in
+// progress nest, innermost first, on the calling thread.
+class HookCall {
+ public:
+  explicit HookCall(const Behaviour* b);
+  ~HookCall();
+  HookCall(const HookCall&) = delete;
+  HookCall& operator=(const HookCall&) = delete;
+
+  bool destroyed() const { return destroyed_; }
+  // Marks the calls in progress on b; from its destructor.
+  static void Destroyed(const Behaviour* b);
+
+ private:
+  const Behaviour* behaviour_;
+  HookCall* outer_;
+  bool destroyed_ = false;
+};
+
+}  // namespace detail
 
 }  // namespace engine
 

@@ -54,7 +54,31 @@ bool Component::CompareTag(const std::string& tag) const { return gameObject_->C
 
 // ---- Behaviour ----
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() { detail::HookCall::Destroyed(this); }
+
+void Behaviour::FixedUpdate() {
+  if (Player* p = Player::Current()) p->NoteQuietHook(this, Player::kQuietFixedUpdate);
+}
+void Behaviour::Update() {
+  if (Player* p = Player::Current()) p->NoteQuietHook(this, Player::kQuietUpdate);
+}
+void Behaviour::LateUpdate() {
+  if (Player* p = Player::Current()) p->NoteQuietHook(this, Player::kQuietLateUpdate);
+}
+
+namespace {
+thread_local detail::HookCall* innermostHookCall = nullptr;
+}  // namespace
+
+detail::HookCall::HookCall(const Behaviour* b) : behaviour_(b), outer_(innermostHookCall) { innermostHookCall = this; }
+
+detail::HookCall::~HookCall() { innermostHookCall = outer_; }
+
+void detail::HookCall::Destroyed(const Behaviour* b) {
+  for (HookCall* c = innermostHookCall; c != nullptr; c = c->outer_) {
+    if (c->behaviour_ == b) c->destroyed_ = true;
+  }
+}
 
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -84,7 +108,15 @@ void Behaviour::StopAllCoroutines() {
 
 GameObject::GameObject(std::string name) : Object(std::move(name)) {}
 
+namespace {
+std::uint64_t hierarchyVersion = 0;
+}  // namespace
+
+std::uint64_t detail::HierarchyVersion() { return hierarchyVersion; }
+void detail::NoteHierarchyChange() { ++hierarchyVersion; }
+
 GameObject::~GameObject() {
+  detail::NoteHierarchyChange();
   // Newest first, so that the Transform (always first) outlives the components that use it.
   while (!components_.empty()) components_.pop_back();
 }
@@ -142,6 +174,7 @@ std::vector<Component*> GameObject::GetAllComponents() const {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   components_.push_back(std::move(component));
+  detail::NoteHierarchyChange();
   auto* b = dynamic_cast<Behaviour*>(raw);
   if (b == nullptr) return;
   Player* player = Player::Current();

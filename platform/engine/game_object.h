@@ -3,6 +3,7 @@
 // components attached to it. The engine owns every object (through its scenes); callers hold raw
 // pointers within a frame and Ref<T> across frames.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -15,6 +16,10 @@ namespace engine {
 namespace detail {
 // Objects of the loaded scenes (the persistent one among them), in creation order.
 std::vector<GameObject*> AllObjectsInLoadedScenes();
+// Changes whenever an object or a component comes or goes or a transform changes parent: what a
+// lookup through the hierarchy found holds while it stays the same.
+std::uint64_t HierarchyVersion();
+void NoteHierarchyChange();
 }  // namespace detail
 
 class GameObject final : public Object {

@@ -127,7 +127,7 @@ void Player::TearDown() {
     for (auto& r : all) {
       Behaviour* b = r.Get();
       if (b == nullptr || !b->on_) continue;
-      b->on_ = false;
+      SetOn(b, false);
       Invoke(b, "OnDisable", [b] { b->OnDisable(); });
     }
     for (auto& r : all) {
@@ -141,6 +141,7 @@ void Player::TearDown() {
     auto objects = std::move(objects_);
     objects_.clear();
     behaviours_.clear();
+    hookFlags_.clear();
     pendingStart_.clear();
     pendingDestroy_.clear();
     // Newest first; no destructor walks the hierarchy, so the order only keeps things tidy.
@@ -244,10 +245,10 @@ void Player::Step() {
     FixedStep();
   }
   StartPending();
-  CallFramePhase(&Behaviour::Update, "Update");
+  CallFramePhase(&Behaviour::Update, "Update", kQuietUpdate);
   RunDrivers("update", [this] { FrameDrivers::Update(DeltaTime(), UnscaledDeltaTime()); });
   RunRoutines(detail::WaitKind::NextFrame);
-  CallFramePhase(&Behaviour::LateUpdate, "LateUpdate");
+  CallFramePhase(&Behaviour::LateUpdate, "LateUpdate", kQuietLateUpdate);
   RunRoutines(detail::WaitKind::EndOfFrame);
   ProcessDeferredDestruction();
   RunPendingSyncLoads();
@@ -325,20 +326,20 @@ void Player::DrainMainThreadQueue() {
 template <class F>
 void Player::Invoke(Behaviour* b, const char* hook, F&& call) {
   const std::type_info& type = typeid(*b);
-  std::shared_ptr<LifeToken> token = b->Token();
+  const detail::HookCall watch(b);
   DepthGuard depth(hookDepth_);
   try {
     call();
   } catch (const std::exception& e) {
-    ReportHookFailure(token, b, type, hook, e.what());
+    ReportHookFailure(watch, b, type, hook, e.what());
   } catch (...) {
-    ReportHookFailure(token, b, type, hook, "an exception that is not a std::exception");
+    ReportHookFailure(watch, b, type, hook, "an exception that is not a std::exception");
   }
 }
 
-void Player::ReportHookFailure(const std::shared_ptr<LifeToken>& token, const Behaviour* b, const std::type_info& type,
+void Player::ReportHookFailure(const detail::HookCall& call, const Behaviour* b, const std::type_info& type,
                                const char* hook, const char* what) {
-  const std::string who = token->alive ? "'" + b->Name() + "'" : "a destroyed object";
+  const std::string who = !call.destroyed() ? "'" + b->Name() + "'" : "a destroyed object";
   Log::Error("[Player] " + std::string(hook) + " of " + TypeName(type) + " on " + who + " threw: " + what);
 }
 
@@ -351,14 +352,17 @@ void Player::StartPending() {
     // One that was disabled before its turn is queued again when it is enabled.
     if (!b->on_ || b->destroyRequested_ || b->gameObject_->DestroyPendingInHierarchy()) continue;
     b->started_ = true;
+    NoteRunning(b);
     Invoke(b, "Start", [b] { b->Start(); });
   }
   pendingStart_.clear();
 }
 
-void Player::CallFramePhase(void (Behaviour::*hook)(), const char* name) {
+void Player::CallFramePhase(void (Behaviour::*hook)(), const char* name, std::uint8_t quiet) {
   DepthGuard walk(walkDepth_);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    // Read beside the list: most behaviours are asleep or leave the hook empty.
+    if ((hookFlags_[i] & (quiet | kRunning)) != kRunning) continue;
     Behaviour* b = behaviours_[i];
     if (b == nullptr || !b->started_ || !b->on_) continue;
     // The ancestor walk is only needed while some destruction is pending.
@@ -370,7 +374,7 @@ void Player::CallFramePhase(void (Behaviour::*hook)(), const char* name) {
 void Player::FixedStep() {
   inFixed_ = true;
   StartPending();
-  CallFramePhase(&Behaviour::FixedUpdate, "FixedUpdate");
+  CallFramePhase(&Behaviour::FixedUpdate, "FixedUpdate", kQuietFixedUpdate);
   RunDrivers("fixed step", [] { FrameDrivers::FixedStep(kFixedDeltaTime); });
   if (physicsHook_) {
     try {
@@ -436,12 +440,15 @@ void Player::Compact() {
     }
     objects_.resize(n);
     n = 0;
-    for (Behaviour* b : behaviours_) {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      Behaviour* b = behaviours_[i];
       if (b == nullptr) continue;
       b->slot_ = n;
+      hookFlags_[n] = hookFlags_[i];
       behaviours_[n++] = b;
     }
     behaviours_.resize(n);
+    hookFlags_.resize(n);
   }
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->Running(); }),
                   routines_.end());
@@ -477,6 +484,22 @@ Scene* Player::TargetSceneForNewObjects() {
 void Player::RegisterBehaviour(Behaviour* b) {
   b->slot_ = behaviours_.size();
   behaviours_.push_back(b);
+  hookFlags_.push_back(0);
+}
+
+void Player::NoteQuietHook(const Behaviour* b, std::uint8_t hook) {
+  if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) hookFlags_[b->slot_] |= hook;
+}
+
+void Player::SetOn(Behaviour* b, bool on) {
+  b->on_ = on;
+  NoteRunning(b);
+}
+
+void Player::NoteRunning(const Behaviour* b) {
+  if (b->slot_ >= behaviours_.size() || behaviours_[b->slot_] != b) return;
+  std::uint8_t& flags = hookFlags_[b->slot_];
+  flags = static_cast<std::uint8_t>(b->on_ && b->started_ ? flags | kRunning : flags & ~kRunning);
 }
 
 void Player::Refresh(Behaviour* b) {
@@ -496,14 +519,14 @@ void Player::Refresh(Behaviour* b) {
   }
   const bool want = liveObject && b->enabled_;
   if (want && !b->on_) {
-    b->on_ = true;
+    SetOn(b, true);
     if (!b->started_ && !b->startQueued_) {
       b->startQueued_ = true;
       pendingStart_.emplace_back(b);
     }
     Invoke(b, "OnEnable", [b] { b->OnEnable(); });
   } else if (!want && b->on_) {
-    b->on_ = false;
+    SetOn(b, false);
     StopRoutinesOf(b);
     Invoke(b, "OnDisable", [b] { b->OnDisable(); });
   }
@@ -605,7 +628,7 @@ void Player::DestroyObjectNow(GameObject* go) {
     for (auto& r : fresh) {
       Behaviour* b = r.Get();
       if (b == nullptr || !b->on_) continue;
-      b->on_ = false;
+      SetOn(b, false);
       StopRoutinesOf(b);
       Invoke(b, "OnDisable", [b] { b->OnDisable(); });
     }
@@ -621,11 +644,13 @@ void Player::DestroyObjectNow(GameObject* go) {
 }
 
 void Player::FreeObject(GameObject* go) {
+  detail::NoteHierarchyChange();
   Transform* t = go->transform_;
   if (t->parent_ != nullptr) {
     auto& siblings = t->parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
     t->parent_ = nullptr;
+    t->ForgetWorld();
   } else if (go->scene_ != nullptr) {
     auto& roots = go->scene_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), t), roots.end());
@@ -633,7 +658,10 @@ void Player::FreeObject(GameObject* go) {
   go->scene_ = nullptr;
   // Children still linked here are being freed with it (or were moved away while it died and
   // become roots nowhere); either way they no longer point at it.
-  for (Transform* child : t->children_) child->parent_ = nullptr;
+  for (Transform* child : t->children_) {
+    child->parent_ = nullptr;
+    child->ForgetWorld();
+  }
   t->children_.clear();
   for (const auto& c : go->components_) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
@@ -654,7 +682,7 @@ void Player::DestroyComponentNow(Component* c) {
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     const std::shared_ptr<LifeToken> token = b->Token();
     if (b->on_) {
-      b->on_ = false;
+      SetOn(b, false);
       StopRoutinesOf(b);
       Invoke(b, "OnDisable", [b] { b->OnDisable(); });
     }
@@ -671,6 +699,7 @@ void Player::DestroyComponentNow(Component* c) {
   if (it == list.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   list.erase(it);
+  detail::NoteHierarchyChange();
   owned.reset();
 }
 

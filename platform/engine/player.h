@@ -152,6 +152,15 @@ class Player {
   GameObject* NewObject(std::string name, Scene* scene);
   Scene* TargetSceneForNewObjects();
   void RegisterBehaviour(Behaviour* b);
+  // A behaviour's frame hook that it left empty: the walks of that phase pass it by.
+  static constexpr std::uint8_t kQuietFixedUpdate = 1;
+  static constexpr std::uint8_t kQuietUpdate = 2;
+  static constexpr std::uint8_t kQuietLateUpdate = 4;
+  void NoteQuietHook(const Behaviour* b, std::uint8_t hook);
+  // Started and on: the frame phases call it.
+  static constexpr std::uint8_t kRunning = 8;
+  void SetOn(Behaviour* b, bool on);
+  void NoteRunning(const Behaviour* b);
   // Brings a behaviour's state in line with its object and flag: Awake, OnEnable or OnDisable.
   void Refresh(Behaviour* b);
   void RefreshSubtree(GameObject* root);
@@ -169,7 +178,7 @@ class Player {
   // Hooks: called with the exception guard.
   template <class F>
   void Invoke(Behaviour* b, const char* hook, F&& call);
-  void ReportHookFailure(const std::shared_ptr<LifeToken>& token, const Behaviour* b, const std::type_info& type,
+  void ReportHookFailure(const detail::HookCall& call, const Behaviour* b, const std::type_info& type,
                          const char* hook, const char* what);
 
   // Frame phases.
@@ -185,7 +194,7 @@ class Player {
   void AdvanceOperations();
   void RunPendingSyncLoads();
   void DrainMainThreadQueue();
-  void CallFramePhase(void (Behaviour::*hook)(), const char* name);
+  void CallFramePhase(void (Behaviour::*hook)(), const char* name, std::uint8_t quiet);
   void FanOut(const char* name, const std::function<void(Behaviour*)>& call);
   void Pace();
   void TearDown();
@@ -237,6 +246,9 @@ class Player {
   // waits until no walk is under way.
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;
+  // Beside each slot of behaviours_, its quiet hooks and whether it runs (read without touching
+  // the behaviour).
+  std::vector<std::uint8_t> hookFlags_;
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<std::shared_ptr<detail::RoutineState>> routines_;

@@ -17,6 +17,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 
+// Every working-out of a world pose takes the next number, so that a version is never reused.
+std::uint64_t nextWorldVersion = 0;
+
 float NormalizeDegrees(float deg) {
   float d = std::fmod(deg, 360.0f);
   if (d < 0.0f) d += 360.0f;
@@ -142,6 +145,8 @@ void Transform::Relink(Transform* p) {
     go->scene_ = scene;
     if (scene != nullptr) scene->roots_.push_back(this);
   }
+  ForgetWorld();
+  detail::NoteHierarchyChange();
 }
 
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
@@ -182,7 +187,34 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
 
 void Transform::MarkChanged() {
   hasChanged_ = true;
+  worldValid_ = false;
   for (Transform* c : children_) c->MarkChanged();
+}
+
+void Transform::ForgetWorld() {
+  worldValid_ = false;
+  for (Transform* c : children_) c->ForgetWorld();
+}
+
+void Transform::UpdateWorld() const {
+  if (worldValid_) return;
+  if (parent_ != nullptr) {
+    parent_->UpdateWorld();
+    world_ = parent_->world_ * LocalMatrix();
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+  } else {
+    world_ = LocalMatrix();
+    worldRotation_ = localRotation_;
+  }
+  inverseValid_ = false;
+  lossyValid_ = false;
+  worldVersion_ = ++nextWorldVersion;
+  worldValid_ = true;
+}
+
+std::uint64_t Transform::worldVersion() const {
+  UpdateWorld();
+  return worldVersion_;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -207,11 +239,18 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  const glm::mat4 local = LocalMatrix();
-  return parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
+  UpdateWorld();
+  return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  UpdateWorld();
+  if (!inverseValid_) {
+    inverse_ = glm::inverse(world_);
+    inverseValid_ = true;
+  }
+  return inverse_;
+}
 
 glm::vec3 Transform::position() const {
   return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -223,7 +262,9 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ != nullptr ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (parent_ == nullptr) return localRotation_;
+  UpdateWorld();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -239,10 +280,14 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
 
 glm::vec3 Transform::lossyScale() const {
   if (parent_ == nullptr) return localScale_;
-  // Undo the world rotation; what is left on the diagonal is the scale along the own axes.
-  const glm::mat3 world(localToWorldMatrix());
-  const glm::mat3 unrotated = glm::mat3_cast(glm::inverse(rotation())) * world;
-  return {unrotated[0][0], unrotated[1][1], unrotated[2][2]};
+  UpdateWorld();
+  if (!lossyValid_) {
+    // Undo the world rotation; what is left on the diagonal is the scale along the own axes.
+    const glm::mat3 unrotated = glm::mat3_cast(glm::inverse(worldRotation_)) * glm::mat3(world_);
+    lossyScale_ = {unrotated[0][0], unrotated[1][1], unrotated[2][2]};
+    lossyValid_ = true;
+  }
+  return lossyScale_;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {

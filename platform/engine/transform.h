@@ -5,7 +5,11 @@
 // Conventions are the engine's: +Z forward, +Y up, +X right; rotations are unit quaternions;
 // Euler angles are degrees applied Z, then X, then Y. A change of pose marks hasChanged on the
 // transform and on every transform below it; only user code clears it.
+//
+// The world pose is worked out once and kept until a write to the transform or to one above it
+// (pose, parent) throws it away; reads of an unchanged hierarchy cost no walk to the root.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,13 +84,21 @@ class Transform final : public Component {
   bool hasChanged() const { return hasChanged_; }
   void SetHasChanged(bool changed) { hasChanged_ = changed; }
 
+  // Changes whenever the world pose may have changed (a write to it or above it, a new parent);
+  // the same number means the same world pose. Unlike hasChanged, nobody clears it.
+  std::uint64_t worldVersion() const;
+
  private:
   friend class GameObject;
   friend class Player;
   Transform() = default;
 
   void MarkChanged();
+  // Drops the kept world pose here and below, without marking hasChanged.
+  void ForgetWorld();
   glm::mat4 LocalMatrix() const;
+  // Works out the kept world pose (and the ones above it) when a write dropped it.
+  void UpdateWorld() const;
   // Moves this transform among the children of p (or the roots of its scene for nullptr) without
   // changing the pose or raising callbacks.
   void Relink(Transform* p);
@@ -98,6 +110,17 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   bool hasChanged_ = true;
+
+  // The kept world pose; valid while worldValid_. The inverse and the lossy scale are worked out
+  // on their first read.
+  mutable bool worldValid_ = false;
+  mutable bool inverseValid_ = false;
+  mutable bool lossyValid_ = false;
+  mutable std::uint64_t worldVersion_ = 0;
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::mat4 inverse_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 lossyScale_{1.0f};
 };
 
 }  // namespace engine

@@ -120,6 +120,11 @@ void Physics::ResetSettings() {
   if (detail::PhysicsWorld* world = detail::PhysicsWorld::Find()) world->SetGravity(Current().gravity);
 }
 
+long long Physics::RebuildCount() {
+  const detail::PhysicsWorld* world = detail::PhysicsWorld::Find();
+  return world != nullptr ? world->RebuildCount() : 0;
+}
+
 // ---- queries ----
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,

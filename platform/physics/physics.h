@@ -89,6 +89,11 @@ class Physics {
   // Back to the defaults: gravity (0, -9.81, 0), queries hit triggers, every layer pair collides,
   // the built-in layer names.
   static void ResetSettings();
+
+  // How many times the current player's world has built a collision object's shapes (a collider
+  // or body joined, or its shape, scale or layer changed); 0 without a world. For tests and
+  // benchmarks.
+  static long long RebuildCount();
 };
 
 }  // namespace engine

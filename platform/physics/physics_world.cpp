@@ -27,6 +27,8 @@ constexpr float kSmallestSize = 1e-4f;
 // The swept sphere of a continuous body is a little smaller than the body, so that resting
 // contacts stop no sweep.
 constexpr float kSweptSphereFactor = 0.9f;
+// Scales read back within this fraction of the built ones are the same scale.
+constexpr float kScaleTolerance = 1e-4f;
 
 std::weak_ptr<PhysicsWorld>& CurrentWorld() {
   static std::weak_ptr<PhysicsWorld> world;
@@ -90,6 +92,13 @@ glm::mat4 ChainTo(const Transform* t, const Transform* top) {
   glm::mat4 m(1.0f);
   for (const Transform* x = t; x != nullptr && x != top; x = x->parent()) m = LocalMatrix(x) * m;
   return m;
+}
+
+bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+  for (int i = 0; i < 3; ++i) {
+    if (!(std::abs(a[i] - b[i]) <= kScaleTolerance * std::max(std::abs(a[i]), std::abs(b[i])))) return false;
+  }
+  return true;
 }
 
 int Depth(const Transform* t) {
@@ -418,7 +427,11 @@ void PhysicsWorld::CheckCollider(Collider* collider) {
   }
   const Transform* t = collider->GetTransform();
   if (a->kind == Actor::Kind::Static) {
-    if (t->lossyScale() != s.scale) {
+    // Most static colliders never move: nothing to look at while the pose is the one seen last.
+    const std::uint64_t version = t->worldVersion();
+    if (version == s.version) return;
+    s.version = version;
+    if (!SameScale(t->lossyScale(), s.scale)) {
       a->dirty = true;
       return;
     }
@@ -426,8 +439,7 @@ void PhysicsWorld::CheckCollider(Collider* collider) {
     const glm::quat q = t->rotation();
     if (p != s.position || q != s.rotation) {
       if (a->inWorld) WakeAround(a->object);
-      a->object->setWorldTransform(ToBt(p, q));
-      a->object->setInterpolationWorldTransform(a->object->getWorldTransform());
+      Place(*a, ToBt(p, q));
       if (a->inWorld) {
         dynamics_.updateSingleAabb(a->object);
         WakeAround(a->object);
@@ -442,7 +454,7 @@ void PhysicsWorld::CheckCollider(Collider* collider) {
 
 void PhysicsWorld::CheckBody(Rigidbody* body) {
   BodyState& s = *body->state_;
-  if (!s.posed || body->GetTransform()->lossyScale() != s.scale) {
+  if (!s.posed || !SameScale(body->GetTransform()->lossyScale(), s.scale)) {
     s.solid.dirty = true;
     s.triggers.dirty = true;
   }
@@ -451,6 +463,7 @@ void PhysicsWorld::CheckBody(Rigidbody* body) {
 void PhysicsWorld::Rebuild(Actor& actor) {
   RemoveFromWorld(actor);
   actor.dirty = false;
+  ++rebuilds_;
   const Transform* frame = actor.kind == Actor::Kind::Static ? actor.members.front()->GetTransform()
                                                               : actor.body->GetTransform();
   const glm::vec3 framePosition = frame->position();
@@ -489,6 +502,7 @@ void PhysicsWorld::Rebuild(Actor& actor) {
     cs.position = t->position();
     cs.rotation = t->rotation();
     cs.scale = t->lossyScale();
+    cs.version = t->worldVersion();
     cs.chain = actor.body != nullptr ? ChainTo(t, actor.body->GetTransform()) : glm::mat4(1.0f);
 
     volumes.push_back(built.volume);
@@ -547,8 +561,7 @@ void PhysicsWorld::Rebuild(Actor& actor) {
       o.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
       o.forceActivationState(DISABLE_DEACTIVATION);
     }
-    o.setWorldTransform(ToBt(framePosition, frameRotation));
-    o.setInterpolationWorldTransform(o.getWorldTransform());
+    Place(actor, ToBt(framePosition, frameRotation));
   }
   // The old shapes go only now that nothing uses them.
   actor.compound = std::move(compound);
@@ -562,6 +575,11 @@ void PhysicsWorld::Rebuild(Actor& actor) {
   } else if (actor.body->state_->registered) {
     AddToWorld(actor);
   }
+}
+
+void PhysicsWorld::Place(Actor& actor, const btTransform& frame) {
+  actor.object->setWorldTransform(frame);
+  actor.object->setInterpolationWorldTransform(frame);
 }
 
 void PhysicsWorld::AddToWorld(Actor& actor) {
@@ -621,14 +639,12 @@ void PhysicsWorld::Teleport(Rigidbody* body, const glm::vec3& position, const gl
   r.activate(true);
   if (s.solid.inWorld) dynamics_.updateSingleAabb(&r);
   if (s.triggers.object != nullptr) {
-    s.triggers.object->setWorldTransform(frame);
-    s.triggers.object->setInterpolationWorldTransform(frame);
+    Place(s.triggers, frame);
     if (s.triggers.inWorld) dynamics_.updateSingleAabb(s.triggers.object);
   }
   s.posed = true;
   s.position = position;
   s.rotation = rotation;
-  s.scale = body->GetTransform()->lossyScale();
   s.written = r.getWorldTransform();
 }
 
@@ -664,6 +680,8 @@ void PhysicsWorld::Sync() {
       Rebuild(s.triggers);
       rebuilt = true;
     }
+    // Compared with the scale built at, not the last one seen, so that a slow growth adds up.
+    if (rebuilt) s.scale = b->GetTransform()->lossyScale();
     const Transform* t = b->GetTransform();
     const glm::vec3 p = t->position();
     const glm::quat q = t->rotation();
@@ -697,13 +715,12 @@ void PhysicsWorld::Step(float dt) {
   stepping_ = false;
   for (const auto& [b, from] : sweeps) Sweep(b, from);
   WriteBack();
-  std::map<PairKey, PairNow> now;
-  CollectPairs(now);
-  std::vector<Event> events = Compare(now);
+  CollectPairs(pairsNow_);
+  std::vector<Event> events = Compare(pairsNow_);
   Dispatch(events);
 }
 
-std::vector<PhysicsWorld::Event> PhysicsWorld::Compare(std::map<PairKey, PairNow>& now) {
+std::vector<PhysicsWorld::Event> PhysicsWorld::Compare(std::vector<PairNow>& now) {
   std::vector<Event> events;
   std::vector<Event> collisionEvents;
   auto velocityOf = [](const Collider* c) {
@@ -735,17 +752,19 @@ std::vector<PhysicsWorld::Event> PhysicsWorld::Compare(std::map<PairKey, PairNow
     (p.trigger ? events : collisionEvents).push_back(std::move(e));
   };
   std::map<PairKey, PairRecord> next;
-  for (auto& [key, p] : now) next[key] = PairRecord{Ref<Collider>(p.a), Ref<Collider>(p.b), p.trigger};
   auto it = pairs_.begin();
   auto jt = now.begin();
   while (it != pairs_.end() || jt != now.end()) {
-    if (jt == now.end() || (it != pairs_.end() && it->first < jt->first)) {
+    if (jt == now.end() || (it != pairs_.end() && it->first < jt->key)) {
       ended(it->second);
       ++it;
-    } else if (it == pairs_.end() || jt->first < it->first) {
-      begun(jt->second);
+    } else if (it == pairs_.end() || jt->key < it->first) {
+      next.emplace_hint(next.end(), jt->key, PairRecord{Ref<Collider>(jt->a), Ref<Collider>(jt->b), jt->trigger});
+      begun(*jt);
       ++jt;
     } else {
+      // The same two colliders (serials are never reused): the record goes on as it is.
+      next.emplace_hint(next.end(), jt->key, std::move(it->second));
       ++it;
       ++jt;
     }
@@ -829,15 +848,12 @@ void PhysicsWorld::WriteBack() {
     // What the transform reads back is what the next sync compares with.
     s.position = t->position();
     s.rotation = t->rotation();
-    if (s.triggers.object != nullptr) {
-      const btTransform frame = ToBt(s.position, s.rotation);
-      s.triggers.object->setWorldTransform(frame);
-      s.triggers.object->setInterpolationWorldTransform(frame);
-    }
+    if (s.triggers.object != nullptr) Place(s.triggers, ToBt(s.position, s.rotation));
   }
 }
 
-void PhysicsWorld::CollectPairs(std::map<PairKey, PairNow>& out) {
+void PhysicsWorld::CollectPairs(std::vector<PairNow>& out) {
+  out.clear();
   const int manifolds = dispatcher_.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -846,6 +862,8 @@ void PhysicsWorld::CollectPairs(std::map<PairKey, PairNow>& out) {
     const Actor* actor0 = ActorOf(m->getBody0());
     const Actor* actor1 = ActorOf(m->getBody1());
     if (actor0 == nullptr || actor1 == nullptr) continue;
+    // A manifold's points nearly always belong to one pair of colliders.
+    std::size_t last = out.size();
     for (int j = 0; j < points; ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
       if (p.getDistance() > kContactOffset) continue;
@@ -856,10 +874,19 @@ void PhysicsWorld::CollectPairs(std::map<PairKey, PairNow>& out) {
       const bool zeroFirst = i0->serial < i1->serial;
       const ChildInfo* a = zeroFirst ? i0 : i1;
       const ChildInfo* b = zeroFirst ? i1 : i0;
-      PairNow& pair = out[{a->serial, b->serial}];
-      pair.a = a->collider;
-      pair.b = b->collider;
-      pair.trigger = a->trigger || b->trigger;
+      const PairKey key{a->serial, b->serial};
+      if (last == out.size() || out[last].key != key) {
+        last = out.size();
+        PairNow& pair = out.emplace_back();
+        pair.key = key;
+        pair.a = a->collider;
+        pair.b = b->collider;
+        pair.trigger = a->trigger || b->trigger;
+        // Only a pair that begins hands its contacts on.
+        pair.known = pairs_.count(key) != 0;
+      }
+      PairNow& pair = out[last];
+      if (pair.known) continue;
       // Bullet's normal points from body 1 towards body 0.
       glm::vec3 normal = ToGlm(p.m_normalWorldOnB);
       if (!zeroFirst) normal = -normal;
@@ -867,6 +894,19 @@ void PhysicsWorld::CollectPairs(std::map<PairKey, PairNow>& out) {
       pair.contacts.push_back({ToGlm(mid), normal, p.getDistance()});
     }
   }
+  // One entry per pair, in key order, its contacts in the order met.
+  std::stable_sort(out.begin(), out.end(), [](const PairNow& x, const PairNow& y) { return x.key < y.key; });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (kept > 0 && out[kept - 1].key == out[i].key) {
+      auto& into = out[kept - 1].contacts;
+      into.insert(into.end(), out[i].contacts.begin(), out[i].contacts.end());
+    } else {
+      if (kept != i) out[kept] = std::move(out[i]);
+      ++kept;
+    }
+  }
+  out.resize(kept);
 }
 
 void PhysicsWorld::Dispatch(std::vector<Event>& events) {
@@ -923,7 +963,7 @@ void PhysicsWorld::Deliver(const Event& event, bool sideA) {
     Behaviour* b = ref.Get();
     if (b == nullptr) continue;
     const std::type_info& type = typeid(*b);
-    const std::shared_ptr<LifeToken> token = b->Token();
+    const HookCall watch(b);
     try {
       if (event.trigger) {
         if (event.enter) {
@@ -937,10 +977,10 @@ void PhysicsWorld::Deliver(const Event& event, bool sideA) {
         b->OnCollisionExit(collision);
       }
     } catch (const std::exception& ex) {
-      const std::string who = token->alive ? "'" + b->Name() + "'" : "a destroyed object";
+      const std::string who = !watch.destroyed() ? "'" + b->Name() + "'" : "a destroyed object";
       Log::Error("[Physics] " + std::string(hook) + " of " + TypeName(type) + " on " + who + " threw: " + ex.what());
     } catch (...) {
-      const std::string who = token->alive ? "'" + b->Name() + "'" : "a destroyed object";
+      const std::string who = !watch.destroyed() ? "'" + b->Name() + "'" : "a destroyed object";
       Log::Error("[Physics] " + std::string(hook) + " of " + TypeName(type) + " on " + who +
                  " threw an exception that is not a std::exception");
     }

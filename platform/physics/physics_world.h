@@ -11,9 +11,11 @@
 //             the body (a compound cannot mix the two)
 // Changes reach Bullet in Sync(), before every step and query: colliders are assigned to the
 // actors they belong to, actors whose colliders, sizes, scales or layers changed are rebuilt, and
-// objects moved from code are teleported. Nothing is changed while Bullet steps.
+// objects moved from code are teleported. Nothing is changed while Bullet steps. Scales are read
+// back from world matrices and drift by rounding as objects turn: only a real change rebuilds.
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
@@ -95,6 +97,8 @@ struct ColliderState {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};
   glm::mat4 chain{1.0f};
+  // The static collider's transform's world version when last looked at.
+  std::uint64_t version = 0;
 };
 
 struct BodyState {
@@ -113,7 +117,7 @@ struct BodyState {
   bool posed = false;
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 scale{1.0f};
+  glm::vec3 scale{1.0f};  // the lossy scale its shapes were built at
   btTransform written = btTransform::getIdentity();  // the Bullet pose last written to the transform
 };
 
@@ -157,6 +161,7 @@ class PhysicsWorld {
                                     int layerMask, QueryTriggerInteraction interaction);
 
   btDiscreteDynamicsWorld& Dynamics() { return dynamics_; }
+  long long RebuildCount() const { return rebuilds_; }
 
  private:
   struct Filter : btOverlapFilterCallback {
@@ -167,10 +172,13 @@ class PhysicsWorld {
     glm::vec3 normal;  // from b towards a
     float separation;
   };
+  using PairKey = std::pair<int, int>;
   struct PairNow {
+    PairKey key;
     Collider* a = nullptr;
     Collider* b = nullptr;
     bool trigger = false;
+    bool known = false;  // touching at the last step too: its contacts are not wanted
     std::vector<Contact> contacts;
   };
   struct PairRecord {
@@ -187,7 +195,6 @@ class PhysicsWorld {
     glm::vec3 velocityB{0.0f};
     std::vector<Contact> contacts;
   };
-  using PairKey = std::pair<int, int>;
 
   void Reassign();
   void Attach(Collider* collider, Actor* actor);
@@ -195,6 +202,8 @@ class PhysicsWorld {
   void CheckCollider(Collider* collider);
   void CheckBody(Rigidbody* body);
   void Rebuild(Actor& actor);
+  // Puts an actor's own object (Static, Triggers) at the pose of its transform or body.
+  static void Place(Actor& actor, const btTransform& frame);
   void AddToWorld(Actor& actor);
   void RemoveFromWorld(Actor& actor);
   // Wakes the dynamic bodies near an object that appears, goes or moves under them.
@@ -203,9 +212,10 @@ class PhysicsWorld {
   void MarkAllDirty();
   void Sweep(Rigidbody* body, const btVector3& from);
   void WriteBack();
-  void CollectPairs(std::map<PairKey, PairNow>& out);
+  // The touching pairs of colliders, by key.
+  void CollectPairs(std::vector<PairNow>& out);
   // The begun and ended pairs against the last step's; the current ones become the last.
-  std::vector<Event> Compare(std::map<PairKey, PairNow>& now);
+  std::vector<Event> Compare(std::vector<PairNow>& now);
   void Dispatch(std::vector<Event>& events);
   void Deliver(const Event& event, bool sideA);
   void ErasePairsOf(int serial);
@@ -221,7 +231,9 @@ class PhysicsWorld {
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
   std::map<PairKey, PairRecord> pairs_;
+  std::vector<PairNow> pairsNow_;  // kept between steps for its room
   int serial_ = 0;
+  long long rebuilds_ = 0;
   unsigned matrixVersion_ = 0;
   bool structureDirty_ = true;
   bool syncing_ = false;

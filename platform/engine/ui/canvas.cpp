@@ -11,16 +11,19 @@
 
 namespace engine {
 
-namespace {
-
-Canvas* ParentCanvas(const Canvas* canvas) {
-  const Transform* parent = canvas->GetTransform()->parent();
-  return parent != nullptr ? parent->GetGameObject()->GetComponentInParent<Canvas>(true) : nullptr;
-}
-
-}  // namespace
-
 Canvas::Canvas() { RectTransform::Ensure(GetGameObject()); }
+
+Canvas* Canvas::ParentCanvas() const {
+  // Every canvas asks this every frame, and the walk casts each component above it.
+  const std::uint64_t version = detail::HierarchyVersion();
+  if (!parentCanvasKnown_ || parentCanvasVersion_ != version) {
+    const Transform* parent = GetTransform()->parent();
+    parentCanvas_ = parent != nullptr ? parent->GetGameObject()->GetComponentInParent<Canvas>(true) : nullptr;
+    parentCanvasVersion_ = version;
+    parentCanvasKnown_ = true;
+  }
+  return parentCanvas_;
+}
 
 void Canvas::SetRenderMode(RenderMode mode) {
   renderMode_ = mode;
@@ -47,20 +50,20 @@ void Canvas::SetPlaneDistance(float distance) {
 }
 
 int Canvas::EffectiveSortingOrder() const {
-  const Canvas* parent = ParentCanvas(this);
+  const Canvas* parent = ParentCanvas();
   return parent == nullptr || overrideSorting_ ? sortingOrder_ : parent->EffectiveSortingOrder();
 }
 
 int Canvas::EffectiveSortingLayerID() const {
-  const Canvas* parent = ParentCanvas(this);
+  const Canvas* parent = ParentCanvas();
   return parent == nullptr || overrideSorting_ ? sortingLayerID_ : parent->EffectiveSortingLayerID();
 }
 
-bool Canvas::isRootCanvas() const { return ParentCanvas(this) == nullptr; }
+bool Canvas::isRootCanvas() const { return ParentCanvas() == nullptr; }
 
 Canvas* Canvas::rootCanvas() const {
   const Canvas* at = this;
-  while (const Canvas* up = ParentCanvas(at)) at = up;
+  while (const Canvas* up = at->ParentCanvas()) at = up;
   return const_cast<Canvas*>(at);
 }
 

@@ -19,6 +19,8 @@
 // objects draw in hierarchy order: a parent before its children, earlier siblings first, so the
 // later ones are on top. A disabled canvas draws nothing, nested canvases below it included.
 
+#include <cstdint>
+
 #include "platform/engine/rendering/camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -72,6 +74,8 @@ class Canvas : public Behaviour {
 
  private:
   void UpdateDrivenLayout();
+  // The nearest canvas above this one (inactive ones count), kept while the hierarchy holds.
+  Canvas* ParentCanvas() const;
 
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera_;
@@ -80,6 +84,9 @@ class Canvas : public Behaviour {
   int sortingOrder_ = 0;
   int sortingLayerID_ = 0;
   bool overrideSorting_ = false;
+  mutable Canvas* parentCanvas_ = nullptr;
+  mutable std::uint64_t parentCanvasVersion_ = 0;
+  mutable bool parentCanvasKnown_ = false;
 };
 
 }  // namespace engine

@@ -280,6 +280,54 @@ TEST(Lifecycle, HookExceptionIsLoggedAndTheFrameGoesOn) {
   (void)b;
 }
 
+// Destroys its own object in Update, then throws: nothing of it may be read after that.
+class ThrowsAfterDestroyingItself : public engine::Behaviour {
+ public:
+  void Update() override {
+    engine::DestroyImmediate(GetGameObject());
+    throw std::runtime_error("gone and broke");
+  }
+};
+
+TEST(Lifecycle, AHookThatThrowsNamesItsObjectUnlessItDestroyedIt) {
+  Events events;
+  Player player;
+  engine::ScopedLogCapture log;
+  auto* a = MakeRecorder("a", &events);
+  a->onUpdate = [](Recorder&) { throw std::runtime_error("boom in a"); };
+  const engine::Ref<GameObject> doomed(GameObject::Create("doomed"));
+  doomed->AddComponent<ThrowsAfterDestroyingItself>();
+  player.Step();
+  EXPECT_TRUE(log.Contains("Update of enginetest::Recorder on 'a' threw: boom in a"));
+  EXPECT_TRUE(log.Contains("on a destroyed object threw: gone and broke"));
+  EXPECT_FALSE(doomed.Get());
+}
+
+// One that leaves the frame hooks empty, and one made from it that fills Update in.
+class Quiet : public engine::Behaviour {};
+class Talkative : public Quiet {
+ public:
+  void Update() override { ++updates; }
+  int updates = 0;
+};
+
+TEST(Lifecycle, ABehaviourThatLeavesItsFrameHooksEmptyStopsNoOtherOnesCalls) {
+  Player player;
+  auto* go = GameObject::Create("go");
+  go->AddComponent<Quiet>();
+  auto* talkative = go->AddComponent<Talkative>();
+  go->AddComponent<Quiet>();
+  player.RunFrames(3);
+  EXPECT_EQ(talkative->updates, 3);
+  // Slots move up as behaviours before them go; what each left empty moves with it.
+  engine::Destroy(go->GetComponent<Quiet>());
+  player.RunFrames(2);
+  auto* late = GameObject::Create("late")->AddComponent<Talkative>();
+  player.RunFrames(2);
+  EXPECT_EQ(talkative->updates, 7);
+  EXPECT_EQ(late->updates, 2);
+}
+
 TEST(Lifecycle, ExceptionInAwakeLeavesTheComponentAttachedAndEnabled) {
   Events events;
   Player player;

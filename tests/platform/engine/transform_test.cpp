@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/engine.h"
@@ -162,6 +165,111 @@ TEST_F(TransformMaths, HasChangedIsRaisedByPoseChangesOfItselfOrAnAncestor) {
   EXPECT_TRUE(other->hasChanged());
   EXPECT_FALSE(child->hasChanged());
 }
+
+// The world pose worked out afresh from the local poses, to hold the kept one against.
+glm::mat4 FreshWorld(const Transform* t) {
+  glm::mat4 m(1.0f);
+  for (const Transform* x = t; x != nullptr; x = x->parent()) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), x->localPosition()) * glm::mat4_cast(x->localRotation());
+    m = glm::scale(local, x->localScale()) * m;
+  }
+  return m;
+}
+
+glm::quat FreshRotation(const Transform* t) {
+  glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+  for (const Transform* x = t; x != nullptr; x = x->parent()) q = x->localRotation() * q;
+  return glm::normalize(q);
+}
+
+void ExpectKeptPoseIsCurrent(const Transform* t) {
+  SCOPED_TRACE(t->Name());
+  const glm::mat4 m = FreshWorld(t);
+  ExpectNear(t->position(), glm::vec3(m[3]));
+  ExpectSameRotation(t->rotation(), FreshRotation(t));
+  for (int c = 0; c < 4; ++c) ExpectNear(glm::vec3(t->localToWorldMatrix()[c]), glm::vec3(m[c]));
+  ExpectNear(t->TransformPoint({1, 2, 3}), glm::vec3(m * glm::vec4(1, 2, 3, 1)));
+  ExpectNear(t->InverseTransformPoint(glm::vec3(m * glm::vec4(1, 2, 3, 1))), {1, 2, 3}, 1e-3f);
+  ExpectNear(t->forward(), FreshRotation(t) * glm::vec3(0, 0, 1));
+  const glm::mat3 unrotated = glm::mat3_cast(glm::inverse(FreshRotation(t))) * glm::mat3(m);
+  ExpectNear(t->lossyScale(), {unrotated[0][0], unrotated[1][1], unrotated[2][2]});
+}
+
+struct PoseWrite {
+  const char* name;
+  int target;  // 0 top, 1 middle, 2 bottom, 3 aside
+  void (*write)(Transform* t, Transform* aside);
+};
+
+class KeptWorldPose : public testing::TestWithParam<PoseWrite> {
+ protected:
+  Player player;
+};
+
+// Every write to a transform or above it shows in every read below it, and only there.
+TEST_P(KeptWorldPose, AWriteReachesEveryReadBelowItAndNoneBeside) {
+  const PoseWrite& w = GetParam();
+  Transform* top = GameObject::Create("top")->GetTransform();
+  Transform* middle = GameObject::Create("middle", top)->GetTransform();
+  Transform* bottom = GameObject::Create("bottom", middle)->GetTransform();
+  Transform* aside = GameObject::Create("aside")->GetTransform();
+  top->SetLocalPosition({1, 2, 3});
+  top->SetLocalRotation(Euler(10, 20, 30));
+  top->SetLocalScale({2, 2, 2});
+  middle->SetLocalPosition({0, 1, 0});
+  middle->SetLocalRotation(Euler(0, 45, 0));
+  middle->SetLocalScale({1, 3, 1});
+  bottom->SetLocalPosition({0.5f, 0, -1});
+  bottom->SetLocalRotation(Euler(30, 0, 0));
+  aside->SetLocalPosition({-4, 0, 2});
+  aside->SetLocalScale({0.5f, 0.5f, 0.5f});
+  Transform* all[] = {top, middle, bottom, aside};
+  // Read everything first, so that a stale kept pose would show.
+  std::uint64_t before[4];
+  for (int i = 0; i < 4; ++i) {
+    ExpectKeptPoseIsCurrent(all[i]);
+    before[i] = all[i]->worldVersion();
+  }
+
+  Transform* target = all[w.target];
+  w.write(target, target == aside ? top : aside);
+
+  for (int i = 0; i < 4; ++i) {
+    ExpectKeptPoseIsCurrent(all[i]);
+    const bool below = all[i]->IsChildOf(target) || (target->parent() == nullptr && all[i] == target);
+    if (below) {
+      EXPECT_NE(all[i]->worldVersion(), before[i]) << all[i]->Name();
+    } else if (all[i] != target && !target->IsChildOf(all[i])) {
+      EXPECT_EQ(all[i]->worldVersion(), before[i]) << all[i]->Name();
+    }
+  }
+  // Reads alone change nothing.
+  const std::uint64_t again = bottom->worldVersion();
+  ExpectKeptPoseIsCurrent(bottom);
+  EXPECT_EQ(bottom->worldVersion(), again);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, KeptWorldPose,
+    testing::Values(
+        PoseWrite{"TopLocalPosition", 0, [](Transform* t, Transform*) { t->SetLocalPosition({5, 0, 0}); }},
+        PoseWrite{"TopLocalRotation", 0, [](Transform* t, Transform*) { t->SetLocalRotation(Euler(0, 90, 0)); }},
+        PoseWrite{"TopLocalScale", 0, [](Transform* t, Transform*) { t->SetLocalScale({1, 4, 2}); }},
+        PoseWrite{"MiddlePosition", 1, [](Transform* t, Transform*) { t->SetPosition({0, 7, 0}); }},
+        PoseWrite{"MiddleRotation", 1, [](Transform* t, Transform*) { t->SetRotation(Euler(0, 0, 60)); }},
+        PoseWrite{"MiddleEulerAngles", 1, [](Transform* t, Transform*) { t->SetEulerAngles({15, 0, 0}); }},
+        PoseWrite{"MiddleLocalEulerAngles", 1, [](Transform* t, Transform*) { t->SetLocalEulerAngles({0, 0, 15}); }},
+        PoseWrite{"MiddlePositionAndRotation", 1,
+                  [](Transform* t, Transform*) { t->SetPositionAndRotation({1, 1, 1}, Euler(5, 5, 5)); }},
+        PoseWrite{"MiddleLocalScale", 1, [](Transform* t, Transform*) { t->SetLocalScale({2, 2, 2}); }},
+        PoseWrite{"BottomLocalPosition", 2, [](Transform* t, Transform*) { t->SetLocalPosition({0, 0, 9}); }},
+        PoseWrite{"MiddleToAsideKeepingPose", 1, [](Transform* t, Transform* aside) { t->SetParent(aside, true); }},
+        PoseWrite{"MiddleToAsideKeepingLocal", 1, [](Transform* t, Transform* aside) { t->SetParent(aside, false); }},
+        PoseWrite{"MiddleToRootKeepingLocal", 1, [](Transform* t, Transform*) { t->SetParent(nullptr, false); }},
+        PoseWrite{"BottomToRootKeepingPose", 2, [](Transform* t, Transform*) { t->SetParent(nullptr, true); }},
+        PoseWrite{"AsideUnderTopKeepingLocal", 3, [](Transform* t, Transform* top) { t->SetParent(top, false); }},
+        PoseWrite{"AsideLocalRotation", 3, [](Transform* t, Transform*) { t->SetLocalRotation(Euler(0, 0, 90)); }}),
+    [](const testing::TestParamInfo<PoseWrite>& info) { return std::string(info.param.name); });
 
 struct EulerCase {
   glm::vec3 degrees;

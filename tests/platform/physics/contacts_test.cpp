@@ -62,6 +62,40 @@ TEST_F(Contacts, CompoundBodyReportsOnBothSidesWithTheCollidersOwnObject) {
   EXPECT_THAT(Of("enter"), IsEmpty());
 }
 
+// A turning body reads its world scale back a little off each step; only a real change of scale
+// may build its shape anew, which would also drop and remake its contacts.
+TEST_F(Contacts, ATurningBodyUnderAScaledParentKeepsItsContactsAndItsShape) {
+  Listen(Ground(), &seen);
+  GameObject* holder = GameObject::Create("holder");
+  holder->GetTransform()->SetLocalRotation(engine::Euler(0.0f, 30.0f, 0.0f));
+  holder->GetTransform()->SetLocalScale(glm::vec3(1.7f));
+  GameObject* block = GameObject::Create("block", holder->GetTransform());
+  block->GetTransform()->SetPosition({0.0f, 0.6f, 0.0f});
+  block->AddComponent<BoxCollider>()->SetSize(glm::vec3(0.5f));
+  auto* body = block->AddComponent<Rigidbody>();
+  Seconds(1.0f);
+  ASSERT_THAT(Of("enter"), ElementsAre("ground enter block"));
+  const long long built = Physics::RebuildCount();
+  const glm::quat before = block->GetTransform()->rotation();
+
+  for (int i = 0; i < 100; ++i) {
+    body->SetAngularVelocity({0.0f, 3.0f, 0.0f});
+    Steps(1);
+  }
+  EXPECT_LT(std::abs(glm::dot(block->GetTransform()->rotation(), before)), 0.9f) << "it turned";
+  EXPECT_EQ(Physics::RebuildCount(), built);
+  EXPECT_THAT(Of("enter"), ElementsAre("ground enter block"));
+  EXPECT_THAT(Of("exit"), IsEmpty());
+  // Resting on its face: 0.5 at 1.7 is 0.85 high.
+  EXPECT_NEAR(block->GetTransform()->position().y, 0.425f, 0.02f);
+
+  // A real change of scale still reaches the shape.
+  holder->GetTransform()->SetLocalScale(glm::vec3(3.0f));
+  Seconds(1.0f);
+  EXPECT_GT(Physics::RebuildCount(), built);
+  EXPECT_NEAR(block->GetTransform()->position().y, 0.75f, 0.05f);
+}
+
 TEST_F(Contacts, RelativeVelocityAndContactPointOfALanding) {
   // Either may be made first (which decides the order Bullet keeps the pair in).
   for (const bool groundFirst : {true, false}) {

@@ -292,5 +292,31 @@ TEST_F(LayoutTest, ScreenPointsMapIntoTheRectanglesOwnSpace) {
   EXPECT_FALSE(engine::RectTransformUtility::RectangleContainsScreenPoint(rt, {550, 980}, nullptr));
 }
 
+// Which canvas is a root is asked every frame and kept between changes of the hierarchy: every
+// change that moves a canvas above or away is seen at once.
+TEST_F(LayoutTest, ACanvasKnowsItIsNestedThroughEveryChangeAboveIt) {
+  auto* outer = GameObject::Create("Outer")->AddComponent<Canvas>();
+  GameObject* middle = GameObject::Create("Middle", outer->GetTransform());
+  auto* inner = GameObject::Create("Inner", middle->GetTransform())->AddComponent<Canvas>();
+  EXPECT_FALSE(inner->isRootCanvas());
+  EXPECT_EQ(inner->rootCanvas(), outer);
+
+  middle->GetTransform()->SetParent(nullptr);
+  EXPECT_TRUE(inner->isRootCanvas());
+  auto* added = middle->AddComponent<Canvas>();
+  EXPECT_FALSE(inner->isRootCanvas());
+  EXPECT_EQ(inner->rootCanvas(), added);
+
+  engine::DestroyImmediate(added);
+  EXPECT_TRUE(inner->isRootCanvas());
+  middle->GetTransform()->SetParent(outer->GetTransform());
+  EXPECT_EQ(inner->rootCanvas(), outer);
+  // Inactive canvases above still count.
+  middle->SetActive(false);
+  EXPECT_FALSE(inner->isRootCanvas());
+  engine::DestroyImmediate(outer);
+  EXPECT_TRUE(inner->isRootCanvas());
+}
+
 }  // namespace
 }  // namespace uitest
