@@ -81,15 +81,20 @@ run_fuzz() {
   local work=build/fuzz/corpus/$target log=build/fuzz/logs/$target.log
   [ "$mode" = check ] && rm -rf "$work"
   mkdir -p "$work" build/fuzz/artifacts build/fuzz/logs
-  # Each input writes its save files: on a memory file system that costs nothing.
-  local scratch=${TMPDIR:-/tmp}
-  [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+  # Each input writes its save files: on a memory file system that costs nothing. The target's
+  # data directories go in a folder of this run's, removed after it (a run cut short by libFuzzer
+  # leaves its own behind).
+  local base=${TMPDIR:-/tmp}
+  [ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
+  local scratch
+  scratch=$(mktemp -d "$base/zindle-fuzz-$target.XXXXXX")
   local status=0
   TMPDIR=$scratch ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -dict="fuzz/dict/$target.dict" -artifact_prefix="build/fuzz/artifacts/$target-" \
     -print_final_stats=1 -print_funcs=0 "$work" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+  rm -rf "$scratch"
   local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   if [ $status -ne 0 ]; then

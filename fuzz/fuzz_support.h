@@ -47,7 +47,8 @@ inline void RegisterGameTypes() {
   zindle::RegisterGoalKind();
 }
 
-// One data directory for the whole run, made on first use and removed at exit.
+// One data directory for the whole run, made on first use and removed at a normal exit (libFuzzer
+// often ends a run without one: ./zindle.sh fuzz removes the folder it set as TMPDIR).
 inline const std::filesystem::path& ScratchDataDirectory() {
   static const std::filesystem::path dir = [] {
     std::filesystem::path made = test_support::UseFreshDataDirectory("zindle-fuzz", kDeviceId);
