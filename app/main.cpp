@@ -1,6 +1,5 @@
 // zindle: boots the game headless and plays it.
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -47,21 +46,6 @@
 #include "view/windows/confirmation_window_setup.h"
 
 namespace {
-
-struct PlayOptions {
-  std::string data;
-  std::uint32_t seed = 1;
-  bool realtime = false;
-  // As typed, for the run's own line; the ticks are what the clock is moved by.
-  std::string clockOffset;
-  std::optional<std::int64_t> clockOffsetTicks;
-  // Where the device clock starts (UTC ticks); the wall clock's now when none is given.
-  std::string startTime;
-  std::optional<std::int64_t> startTimeTicks;
-  std::string remote;
-  std::string openWindow;
-  int levels = 3;
-};
 
 // The boot may take this many frames and (on the real clock, where the remote values and the saves
 // arrive in real time) this long in real time, before the program gives up on the first screen.
@@ -265,7 +249,7 @@ int OpenWindow(engine::Player& player, const std::string& id) {
 // On the manual clock the device's date and time move with the frames, from the start time (the
 // wall clock's now unless one is given), so timers, offers and daily rewards run their course as on
 // a phone however fast the run plays; the real clock keeps the wall clock.
-void SetDeviceClock(const PlayOptions& options) {
+void SetDeviceClock(const zindle::content::PlayOptions& options) {
   if (options.realtime && !options.startTimeTicks) return;
   const std::int64_t start = options.startTimeTicks.value_or(engine::SystemClockSource().UtcNowTicks());
   if (options.realtime) {
@@ -279,7 +263,7 @@ void SetDeviceClock(const PlayOptions& options) {
   }));
 }
 
-int Play(const PlayOptions& options) {
+int Play(const zindle::content::PlayOptions& options) {
   const auto wallStart = std::chrono::steady_clock::now();
   zindle::DomainReloadHandler::OnRuntimeLoad();
   if (!options.data.empty()) engine::Application::SetPersistentDataPath(options.data);
@@ -376,77 +360,9 @@ int Play(const PlayOptions& options) {
   return status;
 }
 
-// Reads the numbers typed after the options into options; false, with one line naming the option,
-// what was typed and what it must be, when one does not read.
-bool ReadNumbers(const std::string& seed, const std::string& levels, const std::optional<std::string>& clockOffset,
-                 const std::optional<std::string>& startTime, PlayOptions& options) {
-  const auto refuse = [](const char* option, const std::string& text, const std::string& wanted) {
-    std::cerr << "zindle: " << option << ": \"" << text << "\" is not " << wanted << "\n";
-    return false;
-  };
-  const auto readSeed = zindle::content::ReadSeed(seed);
-  if (!readSeed) return refuse("--seed", seed, "a whole number from 0 to 4294967295");
-  const auto readLevels = zindle::content::ReadLevelCount(levels);
-  if (!readLevels) {
-    return refuse("--levels", levels, fmt::format("a whole number from 0 to {}", zindle::content::kMaxPlayLevels));
-  }
-  if (clockOffset) {
-    options.clockOffsetTicks = zindle::content::ReadClockOffset(*clockOffset);
-    if (!options.clockOffsetTicks) {
-      return refuse("--clock-offset", *clockOffset, "a time span such as 36h, -90m, 1.5d or 2h30m, within 9999 years");
-    }
-    options.clockOffset = *clockOffset;
-  }
-  if (startTime) {
-    options.startTimeTicks = zindle::content::ReadStartTime(*startTime);
-    if (!options.startTimeTicks) return refuse("--start-time", *startTime, "a UTC time such as 2026-03-01T09:00:00Z");
-    options.startTime = *startTime;
-  }
-  options.seed = *readSeed;
-  options.levels = *readLevels;
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"zindle: the football game's logic, played headless"};
-  app.require_subcommand(1);
-  PlayOptions options;
-  // The numbers are taken as text and read by the program itself: the parser's own reading takes
-  // "" as 0, "010" as octal and "0x10" as hex.
-  std::string seed = std::to_string(options.seed);
-  std::string levels = std::to_string(options.levels);
-  std::string clockOffset;
-  std::string startTime;
-  auto* play = app.add_subcommand("play", "boot the game headless and play it");
-  auto* data = play->add_option("--data", options.data, "the data directory for saves and logs");
-  play->add_option("--seed", seed, "the random seed (0 to 4294967295)")->type_name("S")->capture_default_str();
-  play->add_flag("--realtime", options.realtime, "play at the phone's pace instead of as fast as possible");
-  auto* offset = play->add_option("--clock-offset", clockOffset,
-                                  "play as if the device clock were moved, e.g. 36h, -90m, 1.5d, 2h30m")
-                    ->type_name("SPAN");
-  auto* start = play->add_option("--start-time", startTime,
-                                 "start the device clock at this UTC time, e.g. 2026-03-01T09:00:00Z (default: now)")
-                   ->type_name("TIME");
-  play->add_option("--remote", options.remote, "read the remote values from this JSON file");
-  play->add_option("--levels", levels,
-                   fmt::format("play this many levels (0: boot only; at most {})", zindle::content::kMaxPlayLevels))
-      ->type_name("N")
-      ->capture_default_str();
-  play->add_option("--open-window", options.openWindow, "open this window once the first screen is up, and answer it");
-  int status = 0;
-  play->callback([&] {
-    // An empty --data would quietly mean the user's own data directory, saves and all.
-    if (data->count() > 0 && options.data.empty()) {
-      std::cerr << "zindle: --data: no directory given\n";
-      status = 2;
-      return;
-    }
-    const std::optional<std::string> givenOffset = offset->count() > 0 ? std::optional(clockOffset) : std::nullopt;
-    const std::optional<std::string> givenStart = start->count() > 0 ? std::optional(startTime) : std::nullopt;
-    status = ReadNumbers(seed, levels, givenOffset, givenStart, options) ? Play(options) : 2;
-  });
-  CLI11_PARSE(app, argc, argv);
-  return status;
+  const zindle::content::PlayCommandLine line = zindle::content::ReadPlayCommandLine(argc, argv, std::cout, std::cerr);
+  return line.options ? Play(*line.options) : line.status;
 }

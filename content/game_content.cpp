@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/ads_settings.h"
 #include "content/debug_window_content.h"
 #include "content/game_world.h"
 #include "content/hud_content.h"
@@ -339,7 +340,7 @@ void BuildManagersScene(engine::Scene&) {
   auto* adverts = mediated->AddComponent<MediatedAdverts>();
   // It stays with the managers, which the game root keeps.
   adverts->SetDontDestroyOnLoad = false;
-  adverts->AndroidAppID = ReadJson("settings/ads.json").at("AndroidAppID").get<std::string>();
+  adverts->AndroidAppID = ParseAdsSettings(ReadContentFile("settings/ads.json")).AndroidAppID;
   auto* ads = GameObject::Create("Ads", m)->AddComponent<SingleAdsManager>();
   ads->MoveUnderGlobalManager = false;
   ads->Adverts = adverts;

@@ -1,10 +1,13 @@
 #pragma once
-// The numbers `zindle play` reads from its command line, read strictly: decimal digits only (a
-// leading '-' where the range has negatives), nothing around them, and within the option's range.
-// Empty text is not a number: an option given as "" is refused, never taken as 0 or its default.
+// The command line of `zindle play`, and the numbers it reads, read strictly: decimal digits only
+// (a leading '-' where the range has negatives), nothing around them, and within the option's
+// range. Empty text is not a number: an option given as "" is refused, never taken as 0 or its
+// default.
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zindle::content {
@@ -12,6 +15,34 @@ namespace zindle::content {
 // Far beyond any run (a level may take two minutes of frames), and small enough that the run's
 // counts of shots, coins and frames stay well inside their types.
 inline constexpr int kMaxPlayLevels = 100000;
+
+// What a run of `zindle play` was asked to do.
+struct PlayOptions {
+  std::string data;
+  std::uint32_t seed = 1;
+  bool realtime = false;
+  // As typed, for the run's own line; the ticks are what the clock is moved by.
+  std::string clockOffset;
+  std::optional<std::int64_t> clockOffsetTicks;
+  // Where the device clock starts (UTC ticks); the wall clock's now when none is given.
+  std::string startTime;
+  std::optional<std::int64_t> startTimeTicks;
+  std::string remote;
+  std::string openWindow;
+  int levels = 3;
+
+  friend bool operator==(const PlayOptions&, const PlayOptions&) = default;
+};
+
+// The program's command line (argv[0] is the program). Options to play, or none with the status
+// to exit with: 0 after the help was printed to `out`; after one line naming the fault went to
+// `err`, the parser's own code for a line it cannot take, or 2 for a number or a directory that
+// does not read.
+struct PlayCommandLine {
+  std::optional<PlayOptions> options;
+  int status = 0;
+};
+PlayCommandLine ReadPlayCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 // A whole number from min to max; none for anything else.
 std::optional<std::int64_t> ReadWholeNumber(std::string_view text, std::int64_t min, std::int64_t max);

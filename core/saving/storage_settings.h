@@ -53,6 +53,8 @@ class StorageSettings {
   // locked).
   const std::string& KeyWord(std::string_view storageId) const;
   bool HasKeyWord(std::string_view storageId) const;
+  // Every storage id with its key word, as the file names them.
+  const std::map<std::string, std::string, std::less<>>& KeyWords() const { return keyWords_; }
 
  private:
   std::array<std::uint8_t, 16> salt_{};

@@ -786,7 +786,8 @@ void Player::ResumeState(const std::shared_ptr<detail::RoutineState>& s) {
   if (!h.done()) return;
   if (h.promise().exception) {
     const std::string what = Describe(h.promise().exception);
-    Log::Error("[Coroutine] a routine of " + TypeName(typeid(*s->owner)) + " on '" + s->owner->Name() +
+    const auto& owner = *s->owner;
+    Log::Error("[Coroutine] a routine of " + TypeName(typeid(owner)) + " on '" + s->owner->Name() +
                "' ended with an exception: " + what);
   }
   s->finished = true;

@@ -45,9 +45,11 @@ void Resources::RegisterAssetObject(const std::string& name, std::unique_ptr<Scr
   Player& p = Player::RequireCurrent("Resources", "RegisterAsset()");
   if (!asset) throw std::invalid_argument("[Resources] RegisterAsset() - the asset for '" + name + "' is null");
   if (name.empty()) throw std::invalid_argument("[Resources] RegisterAsset() - an asset needs a name");
-  const std::type_info& type = typeid(*asset);
+  const ScriptableObject& added = *asset;
+  const std::type_info& type = typeid(added);
   for (const auto& entry : p.assets_) {
-    if (entry.name == name && typeid(*entry.asset) == type) {
+    const ScriptableObject& registered = *entry.asset;
+    if (entry.name == name && typeid(registered) == type) {
       throw std::invalid_argument("[Resources] RegisterAsset() - an asset of this class is already registered as '" +
                                   name + "'");
     }

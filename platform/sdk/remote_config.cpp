@@ -47,17 +47,10 @@ Outcome ReadValues(const std::string& path) {
     return Faulted(fmt::format("the values file cannot be read: {}", e.what()));
   }
   if (!text) return Faulted(fmt::format("the values file '{}' does not exist", path));
-  json::Json document;
-  try {
-    document = json::Parse(*text);
-  } catch (const std::exception& e) {
-    return Faulted(fmt::format("the values file '{}' is not JSON: {}", path, e.what()));
-  }
-  if (!document.is_object()) return Faulted(fmt::format("the values file '{}' is not a JSON object", path));
   Outcome outcome{RemoteFetchStatus::Completed, {}, {}};
-  for (const auto& [key, value] : document.items()) {
-    if (value.is_null()) continue;
-    outcome.values[key] = value.is_string() ? value.get<std::string>() : json::Dump(value);
+  std::string problem;
+  if (!ParseRemoteValues(*text, outcome.values, problem)) {
+    return Faulted(fmt::format("the values file '{}' {}", path, problem));
   }
   return outcome;
 }
@@ -78,6 +71,26 @@ Outcome Answer(const RemoteConfigSettings& settings, bool noAnswer) {
 }
 
 }  // namespace
+
+bool ParseRemoteValues(std::string_view text, std::map<std::string, std::string>& values, std::string& problem) {
+  values.clear();
+  json::Json document;
+  try {
+    document = json::Parse(text);
+  } catch (const std::exception& e) {
+    problem = std::string("is not JSON: ") + e.what();
+    return false;
+  }
+  if (!document.is_object()) {
+    problem = "is not a JSON object";
+    return false;
+  }
+  for (const auto& [key, value] : document.items()) {
+    if (value.is_null()) continue;
+    values[key] = value.is_string() ? value.get<std::string>() : json::Dump(value);
+  }
+  return true;
+}
 
 const char* ToString(RemoteFetchStatus status) {
   switch (status) {

@@ -20,14 +20,20 @@
 // service's own.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
 enum class RemoteFetchStatus { Completed, Faulted, Canceled };
 
 const char* ToString(RemoteFetchStatus status);
+
+// The values of the text of a values file, as a fetch serves them (above). False, with `values`
+// empty and what is wrong in `problem` ("is not JSON: ...", "is not a JSON object"), otherwise.
+bool ParseRemoteValues(std::string_view text, std::map<std::string, std::string>& values, std::string& problem);
 
 // What the server does with the next fetches; tests script failures with it.
 enum class RemoteFetchBehaviour {

@@ -8,7 +8,9 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "content/play/play_options.h"
 #include "platform/engine/clock.h"
@@ -110,6 +112,80 @@ TEST(PlayOptionsTest, TheFrameBudgetDoesNotOverflowAtAnyLevelCount) {
   // 300000 levels were a negative budget in an int, so the run gave up before its first frame.
   EXPECT_EQ(zindle::content::LevelFrameBudget(300000), std::int64_t{300000} * 7200 + 600);
   EXPECT_EQ(zindle::content::LevelFrameBudget(INT_MAX), std::int64_t{INT_MAX} * 7200 + 600);
+}
+
+// ---- the command line ----
+
+struct LineRun {
+  zindle::content::PlayCommandLine line;
+  std::string out;
+  std::string err;
+};
+
+LineRun ReadLine(std::vector<std::string> args) {
+  std::vector<const char*> argv{"zindle"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::ostringstream out;
+  std::ostringstream err;
+  LineRun run{zindle::content::ReadPlayCommandLine(static_cast<int>(argv.size()), argv.data(), out, err), {}, {}};
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+TEST(PlayCommandLineTest, ReadsEveryOptionOfPlay) {
+  const LineRun run = ReadLine({"play", "--data", "/tmp/d", "--seed=7", "--realtime", "--clock-offset", "2h30m",
+                                "--remote", "r.json", "--open-window", "Confirmation", "--levels", "0"});
+  ASSERT_TRUE(run.line.options) << run.err;
+  zindle::content::PlayOptions expected;
+  expected.data = "/tmp/d";
+  expected.seed = 7;
+  expected.realtime = true;
+  expected.clockOffset = "2h30m";
+  expected.clockOffsetTicks = zindle::content::ReadClockOffset("2h30m");
+  expected.remote = "r.json";
+  expected.openWindow = "Confirmation";
+  expected.levels = 0;
+  EXPECT_TRUE(*run.line.options == expected);
+  EXPECT_EQ(run.line.status, 0);
+  EXPECT_EQ(run.err, "");
+
+  const LineRun defaults = ReadLine({"play"});
+  ASSERT_TRUE(defaults.line.options);
+  EXPECT_TRUE(*defaults.line.options == zindle::content::PlayOptions{});
+}
+
+TEST(PlayCommandLineTest, ALineThatDoesNotReadGivesAStatusAndOneMessageAndNothingToPlay) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;  // 0: the parser's own code, whatever it is
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"play", "--levels", "-1"}, 2, "zindle: --levels: \"-1\" is not a whole number from 0 to 100000"},
+      {{"play", "--seed", ""}, 2, "zindle: --seed: \"\" is not a whole number"},
+      {{"play", "--clock-offset", "soon"}, 2, "zindle: --clock-offset: \"soon\" is not a time span"},
+      {{"play", "--data", ""}, 2, "zindle: --data: no directory given"},
+      {{"play", "--no-such-option"}, 0, "The following argument was not expected"},
+      {{}, 0, "A subcommand is required"},
+  };
+  for (const Case& c : cases) {
+    const LineRun run = ReadLine(c.args);
+    EXPECT_FALSE(run.line.options) << run.err;
+    if (c.status != 0) {
+      EXPECT_EQ(run.line.status, c.status) << run.err;
+    } else {
+      EXPECT_NE(run.line.status, 0) << run.err;
+    }
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST(PlayCommandLineTest, HelpIsPrintedAndEndsTheRunWell) {
+  const LineRun run = ReadLine({"play", "--help"});
+  EXPECT_FALSE(run.line.options);
+  EXPECT_EQ(run.line.status, 0);
+  EXPECT_NE(run.out.find("--clock-offset"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -316,6 +317,28 @@ TEST_F(RemoteConfigTest, FullResetRestoresTheDefaultSettings) {
   EXPECT_EQ(service().Settings().behaviour, RemoteFetchBehaviour::Answer);
   EXPECT_EQ(service().Settings().responseDelaySeconds, defaults.responseDelaySeconds);
   EXPECT_EQ(service().Settings().fetchTimeoutSeconds, defaults.fetchTimeoutSeconds);
+}
+
+TEST(RemoteValuesTextTest, TopLevelMembersAreTheValuesAndOtherDocumentsAreRefusedWithTheReason) {
+  std::map<std::string, std::string> values{{"stale", "x"}};
+  std::string problem;
+  ASSERT_TRUE(engine::ParseRemoteValues(R"({"s": "text", "n": 2, "o": {"a": [1]}, "gone": null})", values, problem));
+  const std::map<std::string, std::string> served{{"s", "text"}, {"n", "2"}, {"o", R"({"a":[1]})"}};
+  EXPECT_EQ(values, served);
+
+  struct Case {
+    const char* text;
+    const char* problem;
+  };
+  for (const Case& c : {Case{"[1, 2]", "is not a JSON object"}, Case{"\"k\"", "is not a JSON object"},
+                        Case{"{\"k\": ", "is not JSON"}, Case{"", "is not JSON"}}) {
+    values = {{"stale", "x"}};
+    problem.clear();
+    EXPECT_FALSE(engine::ParseRemoteValues(c.text, values, problem)) << c.text;
+    EXPECT_TRUE(values.empty()) << c.text;
+    EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << c.text << ": " << problem;
+  }
+  EXPECT_FALSE(engine::ParseRemoteValues(NestedMember(100000), values, problem)) << "nesting is bounded";
 }
 
 }  // namespace

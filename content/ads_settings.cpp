@@ -1,0 +1,24 @@
+#include "content/ads_settings.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "platform/serialization/json.h"
+
+namespace zindle::content {
+
+AdsSettings ParseAdsSettings(std::string_view text) {
+  const auto fail = [](const std::string& why) { return std::runtime_error("[GameContent] settings/ads.json: " + why); };
+  engine::json::Json document;
+  try {
+    document = engine::json::Parse(text);
+  } catch (const std::exception& e) {
+    throw fail(e.what());
+  }
+  if (!document.is_object()) throw fail("not a JSON object");
+  const auto id = document.find("AndroidAppID");
+  if (id == document.end() || !id->is_string()) throw fail("\"AndroidAppID\" is missing or not a string");
+  return AdsSettings{id->get<std::string>()};
+}
+
+}  // namespace zindle::content
