@@ -36,6 +36,7 @@ std::vector<std::string> Write(const PlayOptions& options) {
   args.push_back("--seed=" + std::to_string(options.seed));
   if (options.realtime) args.push_back("--realtime");
   if (options.clockOffsetTicks) args.push_back("--clock-offset=" + options.clockOffset);
+  if (options.startTimeTicks) args.push_back("--start-time=" + options.startTime);
   if (!options.remote.empty()) args.push_back("--remote=" + options.remote);
   if (!options.openWindow.empty()) args.push_back("--open-window=" + options.openWindow);
   args.push_back("--levels=" + std::to_string(options.levels));

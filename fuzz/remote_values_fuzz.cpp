@@ -20,6 +20,7 @@
 #include "gameplay/remote/remote_config_value.h"
 #include "gameplay/terms/platform_overrides.h"
 #include "platform/sdk/remote_config.h"
+#include "services/ads/interstitial_config.h"
 #include "platform/serialization/json.h"
 #include "platform/serialization/serializer.h"
 
@@ -91,8 +92,39 @@ void CheckWholeNumber(const std::string& value) {
   }
 }
 
+// "interstitial_config": taken whole, within its limits, or refused with a reason; what is taken
+// writes back as the same numbers.
+void CheckInterstitialConfig(const std::string& value) {
+  using zindle::InterstitialConfig;
+  std::string why;
+  const std::optional<InterstitialConfig> read = InterstitialConfig::Parse(value, &why);
+  if (!read) {
+    if (why.empty()) fuzz::Fail("an interstitial config was refused without a reason");
+    return;
+  }
+  const int tokenCounts[] = {read->SkipCostTokens, read->SkipTokenMaxLimit, read->SkipTokensPerLevelCompletion,
+                                read->SkipTokensPerRewardedVideo, read->SkipTokensPerInterstitialShown,
+                                read->SkipTokensPerGoal};
+  for (const int tokens : tokenCounts) {
+    if (tokens < 0 || tokens > InterstitialConfig::kMaxTokens) fuzz::Fail("a token count out of range was taken");
+  }
+  if (read->MinLevelIndex < 0 || read->MinLevelIndex > InterstitialConfig::kMaxLevelIndex) {
+    fuzz::Fail("a level index out of range was taken");
+  }
+  const nlohmann::json written = {{"min_lvl_index", read->MinLevelIndex},
+                                  {"skip_cost_tokens", read->SkipCostTokens},
+                                  {"max_tokens", read->SkipTokenMaxLimit},
+                                  {"tokens_per_lvl_completion", read->SkipTokensPerLevelCompletion},
+                                  {"tokens_per_rewarded_video", read->SkipTokensPerRewardedVideo},
+                                  {"tokens_per_interstitial_seen", read->SkipTokensPerInterstitialShown},
+                                  {"tokens_per_goal", read->SkipTokensPerGoal}};
+  const std::optional<InterstitialConfig> again = InterstitialConfig::Parse(written.dump());
+  if (!again || !(*again == *read)) fuzz::Fail("written and read again, the interstitial config changed: " + written.dump());
+}
+
 void CheckValueReaders(const std::string& value) {
   CheckLevelRewards(value);
+  CheckInterstitialConfig(value);
   CheckLinkOverride(value);
   CheckWholeNumber(value);
 }
@@ -117,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   // Each key the game asks for.
-  for (const char* key : {"level_rewards"}) {
+  for (const char* key : {"level_rewards", "interstitial_config", "banner_min_lvl"}) {
     const auto it = values.find(key);
     if (it != values.end()) CheckValueReaders(it->second);
   }
