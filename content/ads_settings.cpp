@@ -16,9 +16,15 @@ AdsSettings ParseAdsSettings(std::string_view text) {
     throw fail(e.what());
   }
   if (!document.is_object()) throw fail("not a JSON object");
-  const auto id = document.find("AndroidAppID");
-  if (id == document.end() || !id->is_string()) throw fail("\"AndroidAppID\" is missing or not a string");
-  return AdsSettings{id->get<std::string>()};
+  const auto member = [&](const char* key) {
+    const auto it = document.find(key);
+    if (it == document.end() || !it->is_string()) throw fail(std::string("\"") + key + "\" is missing or not a string");
+    return it->get<std::string>();
+  };
+  AdsSettings settings;
+  settings.AndroidAppID = member("AndroidAppID");
+  settings.RemoveAdsProductID = member("RemoveAdsProductID");
+  return settings;
 }
 
 }  // namespace zindle::content

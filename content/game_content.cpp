@@ -94,8 +94,8 @@ std::string ReadContentFile(const std::string& relative) {
 
 nlohmann::json ReadJson(const std::string& relative) {
   try {
-    return nlohmann::json::parse(ReadContentFile(relative));
-  } catch (const nlohmann::json::exception& e) {
+    return engine::json::Parse(ReadContentFile(relative));
+  } catch (const std::exception& e) {
     throw std::runtime_error("[GameContent] " + relative + ": " + e.what());
   }
 }
@@ -340,19 +340,19 @@ void BuildManagersScene(engine::Scene&) {
   auto* adverts = mediated->AddComponent<MediatedAdverts>();
   // It stays with the managers, which the game root keeps.
   adverts->SetDontDestroyOnLoad = false;
-  adverts->AndroidAppID = ParseAdsSettings(ReadContentFile("settings/ads.json")).AndroidAppID;
+  const AdsSettings adSettings = ParseAdsSettings(ReadContentFile("settings/ads.json"));
+  adverts->AndroidAppID = adSettings.AndroidAppID;
   auto* ads = GameObject::Create("Ads", m)->AddComponent<SingleAdsManager>();
   ads->MoveUnderGlobalManager = false;
   ads->Adverts = adverts;
 
   // The game's advert rules: interstitials between levels, the banner, the remove-ads switch.
-  const nlohmann::json adSettings = ReadJson("settings/ads.json");
   GameObject::Create("InterstitialStarter", m)->AddComponent<InterstitialStarter>();
   GameObject::Create("BannerDisplayManager", m)->AddComponent<BannerDisplayManager>();
   // A singleton that keeps itself across scene loads, so a root of its own.
   auto* remover = GameObject::Create("AdRemover")->AddComponent<AdRemover>();
   remover->AdsManager = ads;
-  remover->RemoveAdsProductID = adSettings.at("RemoveAdsProductID").get<std::string>();
+  remover->RemoveAdsProductID = adSettings.RemoveAdsProductID;
 
   // Analytics over the SDK, whose back end also serves the game's small analytics sink; the
   // engagement time; the crash reporter's place.

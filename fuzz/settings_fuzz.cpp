@@ -48,13 +48,14 @@ void CheckAdsSettings(std::string_view text) {
   }
   engine::json::Json document = engine::json::Json::object();
   document["AndroidAppID"] = read.AndroidAppID;
+  document["RemoveAdsProductID"] = read.RemoveAdsProductID;
   zindle::content::AdsSettings again;
   try {
     again = zindle::content::ParseAdsSettings(engine::json::Dump(document));
   } catch (const std::runtime_error& e) {
     fuzz::Fail(std::string("written ads settings do not read: ") + e.what());
   }
-  if (again.AndroidAppID != read.AndroidAppID) fuzz::Fail("written and read again, the ads settings changed");
+  if (again.AndroidAppID != read.AndroidAppID || again.RemoveAdsProductID != read.RemoveAdsProductID) fuzz::Fail("written and read again, the ads settings changed");
 }
 
 }  // namespace

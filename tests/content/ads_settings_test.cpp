@@ -10,15 +10,20 @@
 
 namespace {
 
-TEST(AdsSettingsTest, TheAppIdIsReadAndOtherMembersAreIgnored) {
-  EXPECT_EQ(zindle::content::ParseAdsSettings(R"({"AndroidAppID": "zindle-android", "later": 1})").AndroidAppID,
-            "zindle-android");
+TEST(AdsSettingsTest, TheAppIdAndTheRemovalProductAreReadAndOtherMembersAreIgnored) {
+  const zindle::content::AdsSettings read = zindle::content::ParseAdsSettings(
+      R"({"AndroidAppID": "zindle-android", "RemoveAdsProductID": "zindle.noads", "later": 1})");
+  EXPECT_EQ(read.AndroidAppID, "zindle-android");
+  EXPECT_EQ(read.RemoveAdsProductID, "zindle.noads");
 }
 
-TEST(AdsSettingsTest, AFileWithoutAStringAppIdIsRefusedNamingTheFile) {
+TEST(AdsSettingsTest, AFileWithoutBothStringsIsRefusedNamingTheFile) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   for (const std::string& text : {std::string(""), std::string("{"), std::string("[]"), std::string("{}"),
-                                  std::string(R"({"AndroidAppID": 5})"), std::string(R"({"AndroidAppID": null})"),
+                                  std::string(R"({"AndroidAppID": 5, "RemoveAdsProductID": "p"})"),
+                                  std::string(R"({"AndroidAppID": null, "RemoveAdsProductID": "p"})"),
+                                  std::string(R"({"AndroidAppID": "a"})"),
+                                  std::string(R"({"AndroidAppID": "a", "RemoveAdsProductID": ["p"]})"),
                                   deep}) {
     try {
       zindle::content::ParseAdsSettings(text);
