@@ -23,8 +23,11 @@ class AZindleRewardDefinition : public IRewardDefinition {
   std::shared_ptr<AZindleRewardInstance> CreateReward() const override;
   virtual bool TryCreateReward(std::shared_ptr<AZindleRewardInstance>& reward) const = 0;
 
-  // 50 "coins", made once.
-  static const std::shared_ptr<const AZindleRewardDefinition>& DefaultFallback();
+  // 50 "coins" unless the game's content names another sum (SetDefaultFallback).
+  static std::shared_ptr<const AZindleRewardDefinition> DefaultFallback();
+  // Only a currency sum of zero or more can stand in for every reward: anything else, or null,
+  // restores the built-in 50 "coins" (the reload reset does too). False when refused.
+  static bool SetDefaultFallback(const std::shared_ptr<const AZindleRewardDefinition>& fallback);
 
   template <class V>
   void Describe(V&) {}

@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "core/reload/domain_reload_handler.h"
 #include "gameplay/skins/skin_definition.h"
 #include "meta/rewards/currency_reward_instance.h"
 #include "meta/rewards/gift_reward_definition.h"
@@ -21,10 +24,34 @@ std::shared_ptr<AZindleRewardInstance> AZindleRewardDefinition::CreateReward() c
   return nullptr;
 }
 
-const std::shared_ptr<const AZindleRewardDefinition>& AZindleRewardDefinition::DefaultFallback() {
+namespace {
+
+std::shared_ptr<const AZindleRewardDefinition> BuiltInFallback() {
   static const std::shared_ptr<const AZindleRewardDefinition> fallback =
       std::make_shared<ZindleCurrencyRewardDefinition>("coins", 50.0);
   return fallback;
+}
+
+std::shared_ptr<const AZindleRewardDefinition> g_defaultFallback;
+
+const bool kFallbackReset = DomainReloadHandler::RegisterClearOnReload("AZindleRewardDefinition::DefaultFallback",
+                                                                       [] { g_defaultFallback.reset(); });
+
+}  // namespace
+
+std::shared_ptr<const AZindleRewardDefinition> AZindleRewardDefinition::DefaultFallback() {
+  (void)kFallbackReset;
+  return g_defaultFallback ? g_defaultFallback : BuiltInFallback();
+}
+
+bool AZindleRewardDefinition::SetDefaultFallback(const std::shared_ptr<const AZindleRewardDefinition>& fallback) {
+  const auto* currency = dynamic_cast<const ZindleCurrencyRewardDefinition*>(fallback.get());
+  if (currency == nullptr || !std::isfinite(currency->Amount) || currency->Amount < 0.0) {
+    g_defaultFallback.reset();
+    return false;
+  }
+  g_defaultFallback = fallback;
+  return true;
 }
 
 bool ZindleCurrencyRewardDefinition::TryCreateReward(std::shared_ptr<AZindleRewardInstance>& reward) const {

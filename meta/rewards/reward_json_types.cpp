@@ -39,10 +39,10 @@ std::shared_ptr<AZindleRewardDefinition> ReadRewardDefinitionOrFallback(const en
     definition = engine::json::FromJson<std::shared_ptr<AZindleRewardDefinition>>(json, options);
   } catch (const engine::json::UnknownTypeError& e) {
     engine::Log::Warning(std::string(owner) + " unknown reward kind \"" + e.TypeName() +
-                         "\": the default reward (50 coins) is given instead");
+                         "\": the default reward is given instead");
   }
   if (definition) return definition;
-  if (json.is_null()) engine::Log::Warning(std::string(owner) + " no reward: the default reward (50 coins) is given instead");
+  if (json.is_null()) engine::Log::Warning(std::string(owner) + " no reward: the default reward is given instead");
   auto fallback = std::dynamic_pointer_cast<const ZindleCurrencyRewardDefinition>(AZindleRewardDefinition::DefaultFallback());
   return std::make_shared<ZindleCurrencyRewardDefinition>(*fallback);
 }

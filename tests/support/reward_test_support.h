@@ -1,7 +1,8 @@
 #pragma once
 // Shared fixture of the reward tests: a fresh process with a player (the assets' owner), the
 // reward "$type" names registered, and stand-in reward services that record every grant, sound
-// and gift window instead of reaching the currency service, the skins and the mixer.
+// and gift window instead of reaching the currency service, the skins and the mixer; a game root
+// for services, and remote values from a table whose fetch the test ends (EndFetch).
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,19 @@
 #include <utility>
 #include <vector>
 
+#include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
+#include "gameplay/remote/remote_config_fetcher.h"
 #include "gameplay/skins/skin_definition.h"
 #include "meta/rewards/reward_json_types.h"
 #include "meta/rewards/reward_services.h"
 #include "meta/rewards/skin_reward_instance.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/player.h"
 #include "platform/engine/resources.h"
 #include "platform/serialization/serializer.h"
+#include "tests/support/table_remote.h"
 
 namespace reward_test {
 
@@ -99,6 +104,8 @@ class RewardTest : public ::testing::Test {
     engine::MainThreadQueue::Main().Clear();
     player_ = std::make_unique<engine::Player>();
     player_->SetManualDelta(0.25f);
+    engine::GameObject::Create("root")->AddComponent<zindle::DefaultGame>();
+    zindle::RemoteConfigFetcher::SetService(&remote);
     zindle::RegisterRewardJsonTypes();
     services_ = std::make_shared<FakeRewardServices>();
     zindle::RewardServices::Install(services_);
@@ -107,6 +114,8 @@ class RewardTest : public ::testing::Test {
   void TearDown() override {
     zindle::RewardServices::ResetClassState();
     player_.reset();
+    zindle::RemoteConfigFetcher::SetService(nullptr);
+    zindle::RemoteConfigFetcher::Reset();
     engine::MainThreadQueue::Main().Clear();
     zindle::DomainReloadHandler::OnRuntimeLoad();
     engine::json::TypeRegistry::Reset();
@@ -127,6 +136,9 @@ class RewardTest : public ::testing::Test {
   }
 
   FakeRewardServices& Services() { return *services_; }
+  static void EndFetch() { zindle::RemoteConfigFetcher::OnFetchComplete(true); }
+
+  test_support::TableRemote remote;
 
   std::unique_ptr<engine::Player> player_;
   std::shared_ptr<FakeRewardServices> services_;
