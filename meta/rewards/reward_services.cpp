@@ -66,6 +66,8 @@ const bool kRewardServicesReset =
 
 }  // namespace
 
+void IRewardServices::SetSkinActive(SkinDefinition* skin) { SkinsManager::SetSkinActive(skin); }
+
 IRewardServices& RewardServices::Get() {
   (void)kRewardServicesReset;
   static GameRewardServices game;

@@ -38,6 +38,8 @@ class IRewardServices {
   virtual std::vector<SkinDefinition*> GetSkinsByCondition(const std::function<bool(SkinDefinition*)>& condition) = 0;
   virtual bool IsSkinOwned(const SkinDefinition* skin) = 0;
   virtual void UnlockSkin(SkinDefinition* skin) = 0;
+  // Wears the skin (the skins facade unless overridden).
+  virtual void SetSkinActive(SkinDefinition* skin);
   // In [0, count).
   virtual int RandomIndex(int count) = 0;
   virtual IGiftWindowOpener* GiftWindows() = 0;

@@ -56,6 +56,7 @@ class FakeRewardServices final : public zindle::IRewardServices {
   std::vector<zindle::SkinDefinition*> skins;
   std::set<const zindle::SkinDefinition*> owned;
   std::vector<zindle::SkinDefinition*> unlocked;
+  std::vector<zindle::SkinDefinition*> worn;
   int nextRandomIndex = 0;
   FakeGiftWindows giftWindows;
   bool hasGiftWindows = true;
@@ -93,6 +94,7 @@ class FakeRewardServices final : public zindle::IRewardServices {
     owned.insert(skin);
     unlocked.push_back(skin);
   }
+  void SetSkinActive(zindle::SkinDefinition* skin) override { worn.push_back(skin); }
   int RandomIndex(int) override { return nextRandomIndex; }
   zindle::IGiftWindowOpener* GiftWindows() override { return hasGiftWindows ? &giftWindows : nullptr; }
 };
