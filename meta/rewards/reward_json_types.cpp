@@ -16,13 +16,24 @@
 
 namespace zindle {
 
+namespace {
+
+// Under the game's base and under the save records' interface.
+template <class T>
+void RegisterInstance(const std::string& name) {
+  engine::json::TypeRegistry::Register<T, AZindleRewardInstance>(name);
+  engine::json::TypeRegistry::Register<T, IRewardInstance>(name);
+}
+
+}  // namespace
+
 void RegisterRewardJsonTypes() {
   using engine::json::TypeRegistry;
-  TypeRegistry::Register<CurrencyRewardInstance, AZindleRewardInstance>("r_curr");
-  TypeRegistry::Register<GiftRewardInstance, AZindleRewardInstance>("r_gift");
-  TypeRegistry::Register<SkinRewardInstance, AZindleRewardInstance>("r_skin");
-  TypeRegistry::Register<SpecificSkinGiftRewardInstance, AZindleRewardInstance>("r_gift_skin");
-  TypeRegistry::Register<MultiRewardInstance, AZindleRewardInstance>("r_multi");
+  RegisterInstance<CurrencyRewardInstance>("r_curr");
+  RegisterInstance<GiftRewardInstance>("r_gift");
+  RegisterInstance<SkinRewardInstance>("r_skin");
+  RegisterInstance<SpecificSkinGiftRewardInstance>("r_gift_skin");
+  RegisterInstance<MultiRewardInstance>("r_multi");
 
   TypeRegistry::Register<ZindleCurrencyRewardDefinition, AZindleRewardDefinition>("curr");
   TypeRegistry::Register<ZindleMultiRewardDefinition, AZindleRewardDefinition>("multi");

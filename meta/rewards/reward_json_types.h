@@ -1,7 +1,7 @@
 #pragma once
 // The "$type" names of every reward instance and definition in the serializer's closed registry.
 // Instances: "r_curr", "r_gift", "r_skin", "r_gift_skin", "r_multi" (declared as
-// AZindleRewardInstance); definitions: "curr", "multi", "gift", "skin", "gift_skin" (declared as
+// AZindleRewardInstance or IRewardInstance); definitions: "curr", "multi", "gift", "skin", "gift_skin" (declared as
 // AZindleRewardDefinition). Registering again is harmless.
 
 #include <memory>
