@@ -1,6 +1,7 @@
 #include "meta/rewards/reward_json_types.h"
 
 #include <string>
+#include <vector>
 
 #include "meta/rewards/currency_reward_instance.h"
 #include "meta/rewards/gift_reward_definition.h"
@@ -46,8 +47,17 @@ std::shared_ptr<AZindleRewardDefinition> ReadRewardDefinitionOrFallback(const en
                                                                         const engine::json::ReadOptions& options,
                                                                         const char* owner) {
   std::shared_ptr<AZindleRewardDefinition> definition;
+  std::vector<std::string> skipped;
+  engine::json::ReadOptions withSkipped = options;
+  withSkipped.skippedTypeNames = &skipped;
   try {
-    definition = engine::json::FromJson<std::shared_ptr<AZindleRewardDefinition>>(json, options);
+    definition = engine::json::FromJson<std::shared_ptr<AZindleRewardDefinition>>(json, withSkipped);
+    for (const std::string& name : skipped) {
+      engine::Log::Warning(std::string(owner) + " unknown reward kind \"" + name + "\" left out of its bundle");
+    }
+    if (options.skippedTypeNames != nullptr) {
+      options.skippedTypeNames->insert(options.skippedTypeNames->end(), skipped.begin(), skipped.end());
+    }
   } catch (const engine::json::UnknownTypeError& e) {
     engine::Log::Warning(std::string(owner) + " unknown reward kind \"" + e.TypeName() +
                          "\": the default reward is given instead");
