@@ -135,9 +135,10 @@ case "$cmd" in
     configure build/test Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1"
     configure build/asan RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
       -DZINDLE_SANITIZE=address,undefined -DZINDLE_BUILD_BENCH=OFF
-    # The storages' worker threads are also checked under ThreadSanitizer.
+    # The threaded tests (the storages' workers, the frame loop's wait for them, the remote fetch)
+    # are also checked under ThreadSanitizer.
     tsan_dirs=()
-    for d in core/saving; do [ -d "tests/$d" ] && tsan_dirs+=("$d"); done
+    for d in core/saving platform/engine platform/sdk; do [ -d "tests/$d" ] && tsan_dirs+=("$d"); done
     if [ ${#tsan_dirs[@]} -gt 0 ]; then
       configure build/tsan RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
         -DZINDLE_SANITIZE=thread -DZINDLE_BUILD_BENCH=OFF \
