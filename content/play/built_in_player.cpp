@@ -25,6 +25,7 @@
 #include "interface/level_windows/after_level_window_controller.h"
 #include "interface/level_windows/level_window_contexts.h"
 #include "interface/level_windows/restart_level_window_controller.h"
+#include "interface/popups/rate_app_popup_definition.h"
 #include "meta/game_windows/window_queue.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
@@ -225,6 +226,8 @@ bool BuiltInPlayer::AnswerWindow() {
     AnswerAfterLevel(*top);
   } else if (id == ILevelWindows::kRestartLevelWindow) {
     AnswerRestart(*top);
+  } else if (id == RateAppPopupDefinition::kWindowID) {
+    AnswerRate(*top);
   }
   return true;
 }
@@ -248,6 +251,20 @@ void BuiltInPlayer::AnswerAfterLevel(WindowDetail& window) {
     TapButton(claim);
   } else if (engine::Button* decline = controller->DeclineButton.Get(); Shown(decline)) {
     TapButton(decline);
+  }
+}
+
+// A person asked to rate the app agrees about one time in three.
+void BuiltInPlayer::AnswerRate(WindowDetail& window) {
+  _framesSinceTap = 0;
+  const bool rate = Chance(1.0f / 3.0f);
+  const char* name = rate ? "RateButton" : "LaterButton";
+  for (engine::Button* button : window.WindowController()->GetComponentsInChildren<engine::Button>()) {
+    if (button->GetGameObject()->Name() != name) continue;
+    _print(fmt::format("popup \"{}\" after level {}: {}", RateAppPopupDefinition::kWindowID, _level + 1,
+                       rate ? "the player rates the app" : "the player answers later"));
+    TapButton(button);
+    return;
   }
 }
 

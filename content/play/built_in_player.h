@@ -5,7 +5,8 @@
 // some are meant to miss; the choice follows the seed. It answers the after-level window (the
 // video when one is offered, about half the time, else the claim) and the restart window (the
 // continue video about half the time when offered, sometimes letting the countdown run out, else
-// the restart) by pressing their buttons; other windows it leaves alone and waits.
+// the restart) and the popups that follow a level (it agrees to rate the app about one time in
+// three) by pressing their buttons; other windows it leaves alone and waits.
 //
 // Frame() runs after every game frame; what it does reaches the game in the next frame.
 
@@ -76,6 +77,7 @@ class BuiltInPlayer {
   bool AnswerWindow();
   void AnswerAfterLevel(WindowDetail& window);
   void AnswerRestart(WindowDetail& window);
+  void AnswerRate(WindowDetail& window);
   bool Chance(float p);
   static double Coins();
   // The interstitials shown so far this run, the skip tokens held and the banner, for the claim
