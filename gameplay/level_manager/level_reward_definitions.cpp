@@ -23,16 +23,16 @@ void RequireObject(const Json& j, const char* what) {
 }
 
 template <class Json>
-double ReadNumber(const Json& j, const char* key, double max, const char* what) {
+double ReadNumber(const Json& j, const char* key, double min, double max, const char* what) {
   const auto& member = j.at(key);
   if (member.is_boolean()) {
     throw std::invalid_argument(fmt::format("[LevelRewardDefinitions] from_json() - {}.{} is a boolean", what, key));
   }
   const double value = member.template get<double>();
   // Also keeps a float member in the float range: a double beyond it does not convert.
-  if (!std::isfinite(value) || value < 0.0 || value > max) {
+  if (!std::isfinite(value) || value < min || value > max) {
     throw std::out_of_range(
-        fmt::format("[LevelRewardDefinitions] from_json() - {}.{} {} is outside 0 to {}", what, key, value, max));
+        fmt::format("[LevelRewardDefinitions] from_json() - {}.{} {} is outside {} to {}", what, key, value, min, max));
   }
   return value;
 }
@@ -41,9 +41,9 @@ template <class Json>
 LevelRewardDefinition ReadDefinition(const Json& j, const char* what) {
   RequireObject(j, what);
   LevelRewardDefinition read;
-  if (j.contains("coins")) read.Coins = ReadNumber(j, "coins", kMaxLevelRewardCoins, what);
+  if (j.contains("coins")) read.Coins = ReadNumber(j, "coins", 0.0, kMaxLevelRewardCoins, what);
   if (j.contains("mult")) {
-    read.Multiplier = static_cast<float>(ReadNumber(j, "mult", kMaxLevelRewardMultiplier, what));
+    read.Multiplier = static_cast<float>(ReadNumber(j, "mult", kMinLevelRewardMultiplier, kMaxLevelRewardMultiplier, what));
   }
   return read;
 }

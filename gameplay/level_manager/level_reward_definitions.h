@@ -6,8 +6,8 @@
 // a record or reward that is not an object, a member that is not a number (nlohmann's type error;
 // a boolean, which nlohmann would read as 0 or 1, std::invalid_argument), and a value out of range
 // (std::out_of_range). The ranges keep a remote value from paying negative or absurd coins: coins
-// 0 to kMaxLevelRewardCoins, a multiplier 0 to kMaxLevelRewardMultiplier (the level manager raises
-// one below 1 to 1).
+// 0 to kMaxLevelRewardCoins, a multiplier 1 to kMaxLevelRewardMultiplier (one below 1 would make
+// the advert offer pay less than the plain claim).
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +16,7 @@
 namespace zindle {
 
 inline constexpr double kMaxLevelRewardCoins = 1'000'000.0;
+inline constexpr double kMinLevelRewardMultiplier = 1.0;
 inline constexpr double kMaxLevelRewardMultiplier = 100.0;
 
 struct LevelRewardDefinition {

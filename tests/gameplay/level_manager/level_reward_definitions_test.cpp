@@ -49,8 +49,10 @@ TEST(LevelRewardDefinitionsTest, RefusesAValueOfTheWrongShapeOrOutOfRangeWhole) 
       {"a null multiplier", R"({"bonus": {"mult": null}})", "type must be number"},
       {"negative coins", R"({"base": {"coins": -1000}})", "base.coins -1000 is outside 0 to 1000000"},
       {"coins past the bound", R"({"bonus": {"coins": 1000001}})", "bonus.coins 1000001 is outside"},
-      {"a huge multiplier", R"({"base": {"coins": 80}, "bonus": {"mult": 1e308}})", "bonus.mult 1e+308 is outside 0 to 100"},
+      {"a huge multiplier", R"({"base": {"coins": 80}, "bonus": {"mult": 1e308}})", "bonus.mult 1e+308 is outside 1 to 100"},
       {"a negative multiplier", R"({"base": {"mult": -2}})", "base.mult -2 is outside"},
+      {"a multiplier below 1", R"({"bonus": {"mult": 0.5}})", "bonus.mult 0.5 is outside 1 to 100"},
+      {"a zero multiplier", R"({"base": {"mult": 0}})", "base.mult 0 is outside"},
       {"a multiplier past the bound", R"({"base": {"mult": 100.5}})", "base.mult 100.5 is outside"},
       {"not JSON", R"({"base": {"coins": 80)", "[Json] Parse()"},
       {"nested too deep", std::string(1001, '[') + std::string(1001, ']'), "nests deeper than"},
@@ -68,9 +70,9 @@ TEST(LevelRewardDefinitionsTest, RefusesAValueOfTheWrongShapeOrOutOfRangeWhole) 
 
 TEST(LevelRewardDefinitionsTest, TakesEveryValueInsideTheBoundsAndIgnoresUnknownKeys) {
   const auto d = ParseLevelRewardDefinitions(
-      R"({"base": {"coins": 0, "mult": 0, "note": "x"}, "bonus": {"coins": 1000000, "mult": 100}, "extra": [1]})");
+      R"({"base": {"coins": 0, "mult": 1, "note": "x"}, "bonus": {"coins": 1000000, "mult": 100}, "extra": [1]})");
   EXPECT_EQ(d.BaseLevelReward.Coins, 0.0);
-  EXPECT_EQ(d.BaseLevelReward.Multiplier, 0.0f) << "the level manager raises it to 1";
+  EXPECT_EQ(d.BaseLevelReward.Multiplier, 1.0f);
   EXPECT_EQ(d.BonusLevelReward.Coins, zindle::kMaxLevelRewardCoins);
   EXPECT_EQ(d.BonusLevelReward.Multiplier, 100.0f);
 

@@ -1,0 +1,50 @@
+#include "meta/rewards/reward_json_types.h"
+
+#include <string>
+
+#include "meta/rewards/currency_reward_instance.h"
+#include "meta/rewards/gift_reward_definition.h"
+#include "meta/rewards/gift_reward_instance.h"
+#include "meta/rewards/multi_reward_instance.h"
+#include "meta/rewards/random_skin_reward_definition.h"
+#include "meta/rewards/skin_reward_instance.h"
+#include "meta/rewards/specific_skin_gift_reward_definition.h"
+#include "meta/rewards/specific_skin_gift_reward_instance.h"
+#include "meta/rewards/zindle_currency_reward_definition.h"
+#include "meta/rewards/zindle_multi_reward_definition.h"
+#include "platform/engine/log.h"
+
+namespace zindle {
+
+void RegisterRewardJsonTypes() {
+  using engine::json::TypeRegistry;
+  TypeRegistry::Register<CurrencyRewardInstance, AZindleRewardInstance>("r_curr");
+  TypeRegistry::Register<GiftRewardInstance, AZindleRewardInstance>("r_gift");
+  TypeRegistry::Register<SkinRewardInstance, AZindleRewardInstance>("r_skin");
+  TypeRegistry::Register<SpecificSkinGiftRewardInstance, AZindleRewardInstance>("r_gift_skin");
+  TypeRegistry::Register<MultiRewardInstance, AZindleRewardInstance>("r_multi");
+
+  TypeRegistry::Register<ZindleCurrencyRewardDefinition, AZindleRewardDefinition>("curr");
+  TypeRegistry::Register<ZindleMultiRewardDefinition, AZindleRewardDefinition>("multi");
+  TypeRegistry::Register<GiftRewardDefinition, AZindleRewardDefinition>("gift");
+  TypeRegistry::Register<RandomSkinRewardDefinition, AZindleRewardDefinition>("skin");
+  TypeRegistry::Register<SpecificSkinGiftRewardDefinition, AZindleRewardDefinition>("gift_skin");
+}
+
+std::shared_ptr<AZindleRewardDefinition> ReadRewardDefinitionOrFallback(const engine::json::Json& json,
+                                                                        const engine::json::ReadOptions& options,
+                                                                        const char* owner) {
+  std::shared_ptr<AZindleRewardDefinition> definition;
+  try {
+    definition = engine::json::FromJson<std::shared_ptr<AZindleRewardDefinition>>(json, options);
+  } catch (const engine::json::UnknownTypeError& e) {
+    engine::Log::Warning(std::string(owner) + " unknown reward kind \"" + e.TypeName() +
+                         "\": the default reward is given instead");
+  }
+  if (definition) return definition;
+  if (json.is_null()) engine::Log::Warning(std::string(owner) + " no reward: the default reward is given instead");
+  auto fallback = std::dynamic_pointer_cast<const ZindleCurrencyRewardDefinition>(AZindleRewardDefinition::DefaultFallback());
+  return std::make_shared<ZindleCurrencyRewardDefinition>(*fallback);
+}
+
+}  // namespace zindle
