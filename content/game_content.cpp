@@ -15,6 +15,7 @@
 #include "content/level_windows_content.h"
 #include "content/meta_windows_content.h"
 #include "content/look_assets_content.h"
+#include "content/rewards_content.h"
 #include "content/skins_content.h"
 #include "content/ui_build.h"
 #include "content/visuals_content.h"
@@ -33,8 +34,7 @@
 #include "gameplay/levels/stage.h"
 #include "gameplay/obstacles/obstacle_kinds.h"
 #include "gameplay/pool_setup/spawn_pool_initializer.h"
-#include "gameplay/remote/remote_config_fetcher.h"
-#include "gameplay/remote/remote_config_value.h"
+#include "gameplay/root/global_managers.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/root/zindle_loader.h"
 #include "gameplay/save/save_data.h"
@@ -43,6 +43,7 @@
 #include "interface/game_screens/screen_controller_extended.h"
 #include "interface/level_windows/queued_level_windows.h"
 #include "meta/game_windows/window_queue.h"
+#include "meta/rewards/rewards_manager.h"
 #include "platform/serialization/json.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -114,6 +115,7 @@ void RegisterAssets() {
       {{"CurrencyDefinitions", "CurrencyDefinitions"}, currencies});
   global->RegisteredScriptableObjectList->push_back(
       {{"PopupManager", "PopupManager"}, engine::Ref<engine::ScriptableObject>(RegisterPopupAssets())});
+  RegisterRewardAssets(*global);
   engine::Resources::RegisterAsset("GlobalData", std::move(global));
 
   auto sceneList = std::make_unique<SceneLoadList>();
@@ -269,19 +271,11 @@ void BuildManagersScene(engine::Scene&) {
   levels->_currentStage = engine::Resources::Load<StageVariable>("Variables/CurrentStage");
   levels->Levels = engine::Resources::Load<LevelsList>("Levels/LevelsList");
   levels->SetLevelWindows(std::make_shared<QueuedLevelWindows>());
-  // The level rewards come with the remote values; until then (or when they cannot be read, have
-  // the wrong shape or pay out of range) the defaults hold, all of them.
-  auto rewards = std::make_shared<LevelRewardDefinitions>();
-  RemoteConfigFetcher::GetValue("level_rewards", [rewards](const RemoteConfigValue& value) {
-    if (!value.HasValue()) return;
-    try {
-      *rewards = ParseLevelRewardDefinitions(value.StringValue());
-    } catch (const std::exception& e) {
-      engine::Log::Warning(std::string("[GameContent] remote \"level_rewards\" refused, the built-in rewards kept: ") +
-                           e.what());
-    }
-  });
-  levels->RewardDefinitions = [rewards] { return *rewards; };
+  // The rewards manager keeps the level rewards, with their remote value when one is taken.
+  levels->RewardDefinitions = [] {
+    RewardsManager* rewards = GlobalManagers::RewardsManager();
+    return rewards != nullptr ? rewards->LevelRewardDefinitions() : LevelRewardDefinitions{};
+  };
   BuildGameWorld(levels);
 
   // The pools the levels' coins and gift boxes come from.

@@ -9,7 +9,8 @@
 //
 // Instances are shared (records, window contexts, events and callbacks hold them), so they travel
 // as std::shared_ptr. Reward members are declared as AZindleRewardInstance, so every saved reward
-// carries its "$type" (RegisterRewardJsonTypes).
+// carries its "$type" (RegisterRewardJsonTypes). The save records of lower layers hold them as
+// IRewardInstance; every kind is registered under both.
 
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@
 #include <glm/vec3.hpp>
 
 #include "economy/currency/currency_definition.h"
+#include "gameplay/save/reward_instance.h"
 
 namespace zindle {
 
@@ -32,11 +34,6 @@ using RewardFeedback = std::function<void(std::optional<glm::vec3>)>;
 // Analytics entries describing a reward (text to text).
 using RewardAnalytics = std::map<std::string, std::string>;
 
-class IRewardInstance {
- public:
-  virtual ~IRewardInstance() = default;
-};
-
 class ARewardInstance : public IRewardInstance {
  public:
   virtual bool IsClaimed() const { return _isClaimed; }
@@ -44,6 +41,7 @@ class ARewardInstance : public IRewardInstance {
 
   template <class V>
   void Describe(V& v) {
+    IRewardInstance::Describe(v);
     v("clmd", _isClaimed);
   }
 

@@ -1,6 +1,7 @@
 #include "meta/rewards/reward_json_types.h"
 
 #include <string>
+#include <vector>
 
 #include "meta/rewards/currency_reward_instance.h"
 #include "meta/rewards/gift_reward_definition.h"
@@ -16,13 +17,24 @@
 
 namespace zindle {
 
+namespace {
+
+// Under the game's base and under the save records' interface.
+template <class T>
+void RegisterInstance(const std::string& name) {
+  engine::json::TypeRegistry::Register<T, AZindleRewardInstance>(name);
+  engine::json::TypeRegistry::Register<T, IRewardInstance>(name);
+}
+
+}  // namespace
+
 void RegisterRewardJsonTypes() {
   using engine::json::TypeRegistry;
-  TypeRegistry::Register<CurrencyRewardInstance, AZindleRewardInstance>("r_curr");
-  TypeRegistry::Register<GiftRewardInstance, AZindleRewardInstance>("r_gift");
-  TypeRegistry::Register<SkinRewardInstance, AZindleRewardInstance>("r_skin");
-  TypeRegistry::Register<SpecificSkinGiftRewardInstance, AZindleRewardInstance>("r_gift_skin");
-  TypeRegistry::Register<MultiRewardInstance, AZindleRewardInstance>("r_multi");
+  RegisterInstance<CurrencyRewardInstance>("r_curr");
+  RegisterInstance<GiftRewardInstance>("r_gift");
+  RegisterInstance<SkinRewardInstance>("r_skin");
+  RegisterInstance<SpecificSkinGiftRewardInstance>("r_gift_skin");
+  RegisterInstance<MultiRewardInstance>("r_multi");
 
   TypeRegistry::Register<ZindleCurrencyRewardDefinition, AZindleRewardDefinition>("curr");
   TypeRegistry::Register<ZindleMultiRewardDefinition, AZindleRewardDefinition>("multi");
@@ -35,8 +47,17 @@ std::shared_ptr<AZindleRewardDefinition> ReadRewardDefinitionOrFallback(const en
                                                                         const engine::json::ReadOptions& options,
                                                                         const char* owner) {
   std::shared_ptr<AZindleRewardDefinition> definition;
+  std::vector<std::string> skipped;
+  engine::json::ReadOptions withSkipped = options;
+  withSkipped.skippedTypeNames = &skipped;
   try {
-    definition = engine::json::FromJson<std::shared_ptr<AZindleRewardDefinition>>(json, options);
+    definition = engine::json::FromJson<std::shared_ptr<AZindleRewardDefinition>>(json, withSkipped);
+    for (const std::string& name : skipped) {
+      engine::Log::Warning(std::string(owner) + " unknown reward kind \"" + name + "\" left out of its bundle");
+    }
+    if (options.skippedTypeNames != nullptr) {
+      options.skippedTypeNames->insert(options.skippedTypeNames->end(), skipped.begin(), skipped.end());
+    }
   } catch (const engine::json::UnknownTypeError& e) {
     engine::Log::Warning(std::string(owner) + " unknown reward kind \"" + e.TypeName() +
                          "\": the default reward is given instead");

@@ -1,7 +1,7 @@
 #pragma once
 // The "$type" names of every reward instance and definition in the serializer's closed registry.
 // Instances: "r_curr", "r_gift", "r_skin", "r_gift_skin", "r_multi" (declared as
-// AZindleRewardInstance); definitions: "curr", "multi", "gift", "skin", "gift_skin" (declared as
+// AZindleRewardInstance or IRewardInstance); definitions: "curr", "multi", "gift", "skin", "gift_skin" (declared as
 // AZindleRewardDefinition). Registering again is harmless.
 
 #include <memory>
@@ -15,7 +15,8 @@ void RegisterRewardJsonTypes();
 
 // A definition read from a document held by a record or asset of ours (a preset's own content):
 // a "$type" naming no registered kind gives the default reward (logged under `owner`), as does a
-// null. Any other error is let through.
+// null. A bundle keeps the children it can read; each one left out is logged too. Any other error
+// is let through.
 std::shared_ptr<AZindleRewardDefinition> ReadRewardDefinitionOrFallback(const engine::json::Json& json,
                                                                         const engine::json::ReadOptions& options,
                                                                         const char* owner);

@@ -59,13 +59,14 @@ TEST_F(RemoteLevelRewardsTest, AValueNotTakenWholeLeavesTheBuiltInRewardsWithAWa
     std::string levelRewards;  // the member's JSON text
     double baseCoins;
     float bonusMultiplier;
-    int warnings;  // "[GameContent]" warnings about the rewards
+    int warnings;  // "[RewardsManager]" warnings about the rewards
   };
   const Case cases[] = {
       {"taken", R"({"base": {"coins": 80}, "bonus": {"coins": 200, "mult": 3}})", 80.0, 3.0f, 0},
       {"negative coins", R"({"base": {"coins": -1000}, "bonus": {"mult": 3}})", 50.0, 1.0f, 1},
       {"a huge multiplier", R"({"base": {"coins": 80}, "bonus": {"mult": 1e308}})", 50.0, 1.0f, 1},
       {"a list", R"([{"coins": 80}])", 50.0, 1.0f, 1},
+      {"a multiplier below 1", R"({"base": {"coins": 80}, "bonus": {"mult": 0.5}})", 50.0, 1.0f, 1},
       {"a reward that is a number", R"({"base": 80})", 50.0, 1.0f, 1},
       // The whole fetch fails, so nothing is read and nothing warns here; the service warns.
       {"nested too deep", std::string(1000, '[') + std::string(1000, ']'), 50.0, 1.0f, 0},
@@ -77,7 +78,7 @@ TEST_F(RemoteLevelRewardsTest, AValueNotTakenWholeLeavesTheBuiltInRewardsWithAWa
     const zindle::LevelRewardDefinitions d = BootWith(R"({"level_rewards": )" + c.levelRewards + "}", ++run);
     EXPECT_EQ(d.BaseLevelReward.Coins, c.baseCoins);
     EXPECT_EQ(d.BonusLevelReward.Multiplier, c.bonusMultiplier);
-    EXPECT_EQ(log.Count(engine::LogType::Warning, "[GameContent] remote \"level_rewards\""), c.warnings);
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "[RewardsManager] remote \"level_rewards\""), c.warnings);
   }
 }
 

@@ -126,6 +126,12 @@ TEST_F(RewardDefinitionTest, AnUnknownKindOrNoRewardReadsAsTheDefaultRewardWithA
     EXPECT_TRUE(IsFallback(definition->CreateReward()));
     EXPECT_EQ(log.Count(engine::LogType::Warning, "[RewardPreset] Test -"), 1);
   }
+  // A bundle keeps what it can read and names what it left out.
+  engine::ScopedLogCapture log;
+  Definition bundle = ReadRewardDefinitionOrFallback(
+      json::Parse(R"({"$type":"multi","content":[{"$type":"lottery"},{"$type":"gift"}]})"), {}, "[RewardPreset] Test -");
+  EXPECT_EQ(dynamic_cast<ZindleMultiRewardDefinition&>(*bundle).Rewards.size(), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Warning, "unknown reward kind \"lottery\" left out"), 1);
   // A known kind is read as it is.
   Definition gems = ReadRewardDefinitionOrFallback(json::Parse(R"({"$type":"curr","id":"gems","amt":2})"), {}, "[x]");
   EXPECT_EQ(dynamic_cast<ZindleCurrencyRewardDefinition&>(*gems).CurrencyID, "gems");

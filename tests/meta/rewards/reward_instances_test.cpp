@@ -32,6 +32,15 @@ struct RewardHolder {
   }
 };
 
+// Save records below the rewards hold them as IRewardInstance.
+struct SavedReward {
+  std::shared_ptr<IRewardInstance> rew;
+  template <class V>
+  void Describe(V& v) {
+    v("rew", rew);
+  }
+};
+
 std::shared_ptr<AZindleRewardInstance> RoundTrip(const std::shared_ptr<AZindleRewardInstance>& reward, std::string* text = nullptr) {
   RewardHolder holder{reward};
   const std::string written = json::SerializeText(holder);
@@ -130,6 +139,17 @@ TEST_F(RewardInstanceTest, ACurrencyAndSkinBundleGrantsBothSilentlyAndItsFeedbac
   EXPECT_EQ(reloaded->ApplySilent(), nullptr);
   EXPECT_EQ(Services().Credited("coins"), 50.0);
   EXPECT_EQ(Services().unlocked.size(), 1u);
+}
+
+TEST_F(RewardInstanceTest, TheSaveRecordsInterfaceReadsEveryKindBackAsItself) {
+  auto bundle = std::make_shared<MultiRewardInstance>(std::vector<std::shared_ptr<AZindleRewardInstance>>{
+      std::make_shared<CurrencyRewardInstance>("coins", 5.0), std::make_shared<GiftRewardInstance>()});
+  const std::string text = json::SerializeText(SavedReward{bundle});
+  EXPECT_EQ(text, R"({"rew":{"$type":"r_multi","clmd":false,"content":[{"$type":"r_curr","clmd":false,"id":"coins","amt":5.0},)"
+                  R"({"$type":"r_gift","clmd":false}]}})");
+  auto read = std::dynamic_pointer_cast<MultiRewardInstance>(json::DeserializeText<SavedReward>(text).rew);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetContainedCoins(), 5.0);
 }
 
 TEST_F(RewardInstanceTest, ABundleWhosePartWasPaidEarlierPaysTheRestOnly) {
