@@ -1,6 +1,8 @@
 #pragma once
-// The windows of the meta game and their popups: the templates "Windows/Rate", "Windows/Settings"
-// and "Windows/Language", the popup manager with the popups of popups/popups.json, and the
+// The windows of the meta game and their popups: the templates "Windows/Rate", "Windows/Settings",
+// "Windows/Language", "Windows/Gift", "Windows/ClaimReward", "Windows/ForceUpdate" and
+// "Windows/UnlockSkinOffer", the reward display templates the rewards manager hands out, the popup
+// manager with the popups of popups/popups.json, and the
 // languages of terms/languages.json (with the language the player chose last time).
 
 #include <string>
