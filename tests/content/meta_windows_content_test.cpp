@@ -12,6 +12,8 @@
 
 #include "content/play/built_in_player.h"
 #include "content/play/game_session.h"
+#include "gameplay/ads/i_ads.h"
+#include "tests/support/real_time_wait.h"
 #include "economy/currency/i_currency_manager.h"
 #include "gameplay/root/global_managers.h"
 #include "gameplay/root/zindle_game.h"
@@ -62,6 +64,11 @@ TEST_F(MetaWindowsContentTest, AGiftBoxOpensTheGiftWindowWhichThePlayerOpensAndW
     const int ownedBefore = OwnedSkins();
     std::vector<std::string> lines;
     content::BuiltInPlayer bot(7, [&](const std::string& line) { lines.push_back(line); });
+    // The player opens the box with a video; wait for the advert network to have one.
+    ASSERT_TRUE(test_support::StepUntilInRealTime([&] { game.Player().Step(); }, [] {
+      IAds* ads = ZindleGame::AdsManager();
+      return ads != nullptr && ads->IsRewardedVideoReady();
+    }));
     // What a collected gift box does once its shot has ended.
     gifts->OpenGiftWindow(false, nullptr);
     WindowManager* windows = ZindleGame::WindowMgr();

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/reload/global_data.h"
+#include "economy/currency/currency_definitions.h"
 #include "gameplay/remote/remote_config_fetcher.h"
+#include "gameplay/root/global_managers.h"
 #include "gameplay/remote/remote_config_value.h"
 #include "gameplay/save/app_data_so.h"
 #include "gameplay/save/save_data.h"
@@ -254,6 +258,64 @@ TEST_F(RateAppPopupTest, OnlyAYesSetsTheRateFlagAndARatedAppIsNeverAskedAgain) {
   EXPECT_TRUE(zindle::SaveData::AppData()->RateAppUsed());
   EXPECT_FALSE(popups.TryShowPopup(3));
   EXPECT_FALSE(IsOpen("Rate"));
+}
+
+}  // namespace
+}  // namespace popuptest
+
+namespace popuptest {
+namespace {
+
+// The game's popup manager in the global data, beside the currencies.
+class AfterLevelPopupTest : public PopupManagerTest {
+ protected:
+  void SetUp() override {
+    PopupManagerTest::SetUp();
+    auto* currencyList = engine::Resources::Load<zindle::CurrencyDefinitions>("CurrencyDefinitions");
+    global = engine::Resources::RegisterAsset("GamePopups", std::make_unique<zindle::PopupManager>());
+    zindle::GlobalData::ResetClassState();
+    auto data = std::make_unique<zindle::GlobalData>();
+    data->RegisteredScriptableObjectList = std::vector<zindle::GlobalData::RegisteredScriptableObjectData>{
+        {{"CurrencyDefinitions", ""}, engine::Ref<engine::ScriptableObject>(currencyList)},
+        {{"PopupManager", ""}, engine::Ref<engine::ScriptableObject>(global)}};
+    engine::Resources::RegisterAsset("GlobalDataWithPopups", std::move(data));
+  }
+  zindle::PopupManager* global = nullptr;
+};
+
+TEST_F(AfterLevelPopupTest, TheClaimAsksForThePopupOfTheFinishedLevelBeforeTheCoinsAreCredited) {
+  DefineAfterLevel();
+  StartManager();
+  LoadSaves();
+  ASSERT_EQ(zindle::GlobalManagers::PopupManager(), global);
+  auto popup = std::make_unique<ScriptedPopup>();
+  popup->_popupId = "p";
+  std::vector<double> coinsWhenAsked;
+  ScriptedPopup* registered = engine::Resources::RegisterAsset("popups/p", std::move(popup));
+  registered->asked = &asked;
+  global->Popups.emplace_back(registered);
+
+  // The condition reads the balance as the skin offer does.
+  struct Watch : zindle::PopupDefinition {
+    std::function<void()> onAsk;
+    bool TryShowPopupInternal(int) override {
+      onAsk();
+      return false;
+    }
+  };
+  auto watch = std::make_unique<Watch>();
+  watch->_popupId = "watch";
+  watch->onAsk = [&] { coinsWhenAsked.push_back(Coins()); };
+  global->Popups.emplace_back(engine::Resources::RegisterAsset("popups/watch", std::move(watch)));
+  registered->opens = false;
+
+  Answer closed;
+  ASSERT_NE(Open("AfterLevel", AfterLevel(100.0, 1.0f, 6), closed), nullptr);
+  Press(afterLevel.claim);
+  Press(afterLevel.claim);
+  EXPECT_EQ(asked, (std::vector<int>{6}));
+  EXPECT_EQ(coinsWhenAsked, (std::vector<double>{50.0}));
+  EXPECT_EQ(Coins(), 150.0);
 }
 
 }  // namespace
