@@ -29,6 +29,8 @@
 #include "gameplay/skins/character_skins_manager.h"
 #include "gameplay/skins/skins_manager.h"
 #include "interface/meta_windows/unlock_skin_offer_context.h"
+#include "interface/popups/unlock_skin_offer_popup_definition.h"
+#include "gameplay/save/app_data_so.h"
 
 namespace metawindowtest {
 namespace {
@@ -354,6 +356,32 @@ TEST_F(UnlockSkinOfferTest, OneCoinShortClosesWithoutBuyingAndTheCharacterOfferH
   EXPECT_EQ(titleText->text(), "Offer/Skin");
   manager->CloseWindowImmediately("UnlockSkinOffer");
   EXPECT_EQ(results.back(), "Keeper:not bought");
+}
+
+// The popup that opens the offer: the dearest skin the player can afford (the 50-coin ball over
+// the 10-coin character); none affordable, no window and nothing recorded.
+TEST_F(UnlockSkinOfferTest, ThePopupOffersTheBestAffordableSkinAndShowsNothingWhenNoneIs) {
+  auto wallet = std::make_shared<skins_test::FakeWallet>();
+  zindle::SkinsManager::SetCurrencyCheck(wallet);
+  auto made = std::make_unique<zindle::UnlockSkinOfferPopupDefinition>();
+  made->_popupId = "unlock_skin";
+  zindle::UnlockSkinOfferPopupDefinition* popup = engine::Resources::RegisterAsset("popups/unlock", std::move(made));
+  const auto recorded = [] {
+    const zindle::PopupData* data = nullptr;
+    return zindle::SaveData::AppData()->TryGetPopupData("unlock_skin", data);
+  };
+
+  wallet->balance["coins"] = 5.0;
+  EXPECT_FALSE(popup->TryShowPopup(4));
+  EXPECT_FALSE(IsOpen("UnlockSkinOffer"));
+  EXPECT_FALSE(recorded());
+
+  wallet->balance["coins"] = 50.0;
+  ASSERT_TRUE(popup->TryShowPopup(4));
+  ASSERT_TRUE(IsOpen("UnlockSkinOffer"));
+  EXPECT_TRUE(recorded());
+  EXPECT_EQ(window->Context()->OfferedSkin.Get(), ball);
+  zindle::SkinsManager::SetCurrencyCheck(nullptr);
 }
 
 }  // namespace
