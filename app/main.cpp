@@ -14,6 +14,7 @@
 
 #include "content/debug_window_content.h"
 #include "content/game_content.h"
+#include "content/meta_windows_content.h"
 #include "content/play/built_in_player.h"
 #include "content/play/play_options.h"
 #include "content/play/saved_balance.h"
@@ -228,6 +229,16 @@ int OpenWindow(engine::Player& player, const std::string& id) {
   player.Step();  // a frame of the open window, so that what it shows is up to date
   const zindle::content::DebugWindowChoice debug = zindle::content::ChooseOnDebugWindow(controller);
   if (!debug.shown.empty()) std::cout << "zindle: " << debug.shown << "\n";
+  const zindle::content::MetaWindowChoice meta = zindle::content::ChooseOnMetaWindow(controller);
+  if (meta.change != nullptr) {
+    // A setting is changed, read back and the window closed.
+    std::cout << "zindle: " << zindle::content::DescribeMetaWindow(controller) << "\n";
+    std::cout << "zindle: the player presses " << meta.changed << "\n";
+    Press(player, meta.change);
+    player.Step();
+    std::cout << "zindle: " << zindle::content::DescribeMetaWindow(controller) << "\n";
+    button = meta.close;
+  }
   if (button != nullptr) {
     std::cout << "zindle: the player presses \"" << button->GetGameObject()->Name() << "\"\n";
     Press(player, button);

@@ -14,6 +14,7 @@
 #include "content/hud_content.h"
 #include "content/kicker_content.h"
 #include "content/level_windows_content.h"
+#include "content/meta_windows_content.h"
 #include "content/look_assets_content.h"
 #include "content/rewards_content.h"
 #include "content/skins_content.h"
@@ -71,6 +72,8 @@
 #include "services/analytics/crash_reporting_init.h"
 #include "services/analytics/engagement_time_tracker.h"
 #include "services/analytics/sdk_analytics_implementation.h"
+#include "interface/meta_windows/zindle_confirmation_window_controller.h"
+#include "interface/popups/popup_manager.h"
 #include "view/loc/localize.h"
 #include "view/screens/screen_manager.h"
 #include "view/windows/animation/window_animation_controller.h"
@@ -111,6 +114,8 @@ void RegisterAssets() {
   global->RegisteredScriptableObjectList.emplace();
   global->RegisteredScriptableObjectList->push_back(
       {{"CurrencyDefinitions", "CurrencyDefinitions"}, currencies});
+  global->RegisteredScriptableObjectList->push_back(
+      {{"PopupManager", "PopupManager"}, engine::Ref<engine::ScriptableObject>(RegisterPopupAssets())});
   RegisterRewardAssets(*global);
   engine::Resources::RegisterAsset("GlobalData", std::move(global));
 
@@ -190,7 +195,7 @@ void RegisterConfirmationWindow() {
     Stretch(RectTransform::Ensure(backdrop));
     backdrop->AddComponent<engine::Image>();
 
-    auto* window = root.AddComponent<ConfirmationWindowController>();
+    auto* window = root.AddComponent<ZindleConfirmationWindowController>();
     auto* panel = GameObject::Create("Panel", root.GetTransform());
     Place(RectTransform::Ensure(panel), glm::vec2(0.0f), glm::vec2(800.0f, 600.0f));
     engine::Transform* p = panel->GetTransform();
@@ -207,6 +212,11 @@ void RegisterConfirmationWindow() {
     window->RightButton = MakeButton("RightButton", p, glm::vec2(200.0f, -200.0f), rightLabel);
     window->LeftLocalize = LocalizeOn(leftLabel);
     window->RightLocalize = LocalizeOn(rightLabel);
+    // Where a game setup asks for it, in place of the normal No.
+    engine::Text* alternateLabel = nullptr;
+    window->ButtonNoAlternate = MakeButton("AlternateNoButton", p, glm::vec2(0.0f, -280.0f), alternateLabel);
+    window->ButtonNoAlternateLocalize = LocalizeOn(alternateLabel);
+    window->ButtonNoAlternate->GetGameObject()->SetActive(false);
 
     // Opens and closes through the segment controller; it has no segments, so it is immediate.
     window->AnimationController = root.AddComponent<WindowAnimationController>();
@@ -392,9 +402,11 @@ void HandContentPaths() {
 void RegisterGameContent() {
   HandContentPaths();
   RegisterAssets();
+  LoadLanguages();
   RegisterLookAssets();
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();
+  RegisterMetaWindowTemplates();
   RegisterDebugWindow();
   engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);
   engine::SceneManager::RegisterScene(kLoaderScene, BuildLoaderScene);

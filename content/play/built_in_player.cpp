@@ -25,6 +25,14 @@
 #include "interface/level_windows/after_level_window_controller.h"
 #include "interface/level_windows/level_window_contexts.h"
 #include "interface/level_windows/restart_level_window_controller.h"
+#include "interface/meta_windows/gift_window_controller.h"
+#include "interface/meta_windows/unlock_skin_offer_window.h"
+#include "interface/popups/rate_app_popup_definition.h"
+#include "interface/popups/unlock_skin_offer_popup_definition.h"
+#include "gameplay/events/event_gift_result.h"
+#include "meta/gifts/gifts_manager.h"
+#include "meta/rewards/currency_reward_instance.h"
+#include "meta/rewards/skin_reward_instance.h"
 #include "meta/game_windows/window_queue.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
@@ -43,7 +51,7 @@ namespace zindle::content {
 namespace {
 
 // Slots of the player's event handlers.
-enum Slot : int { kShotResult = 1, kLevelCompleted, kLevelChanged, kStageBegin, kResetStage, kCoin, kAfterLevel, kRevive };
+enum Slot : int { kShotResult = 1, kLevelCompleted, kLevelChanged, kStageBegin, kResetStage, kCoin, kAfterLevel, kRevive, kGift };
 
 // After a stage is set up the camera moves to it; a person waits for that before aiming.
 constexpr float kSettleSeconds = 0.8f;
@@ -55,6 +63,13 @@ constexpr int kMaxDragFrames = 45;
 constexpr int kReadFrames = 20;
 
 bool Shown(const engine::Component* c) { return c != nullptr && c->GetGameObject()->activeInHierarchy(); }
+
+engine::Button* NamedButtonIn(WindowDetail& window, const char* name) {
+  for (engine::Button* button : window.WindowController()->GetComponentsInChildren<engine::Button>()) {
+    if (button->GetGameObject()->Name() == name) return button;
+  }
+  return nullptr;
+}
 
 FloatVariable* CurrentAim() { return engine::Resources::Load<FloatVariable>("Variables/CurrentAim"); }
 
@@ -83,6 +98,7 @@ BuiltInPlayer::~BuiltInPlayer() {
   bus->Unregister(EventHandler<EventCoinCollected>(this, engine::SlotId{kCoin}, [](EventCoinCollected&) {}));
   bus->Unregister(EventHandler<EventAfterLevelResult>(this, engine::SlotId{kAfterLevel}, [](EventAfterLevelResult&) {}));
   bus->Unregister(EventHandler<EventReviveOfferResult>(this, engine::SlotId{kRevive}, [](EventReviveOfferResult&) {}));
+  bus->Unregister(EventHandler<EventGiftResult>(this, engine::SlotId{kGift}, [](EventGiftResult&) {}));
 }
 
 bool BuiltInPlayer::Subscribe() {
@@ -105,6 +121,7 @@ bool BuiltInPlayer::Subscribe() {
                                                     [this](EventAfterLevelResult& e) { OnAfterLevelResult(e); }));
   bus->Register(EventHandler<EventReviveOfferResult>(this, engine::SlotId{kRevive},
                                                      [this](EventReviveOfferResult& e) { OnReviveOfferResult(e); }));
+  bus->Register(EventHandler<EventGiftResult>(this, engine::SlotId{kGift}, [this](EventGiftResult& e) { OnGiftResult(e); }));
   // The level on screen when the player arrives is ready to be played.
   _armed = true;
   return true;
@@ -225,6 +242,12 @@ bool BuiltInPlayer::AnswerWindow() {
     AnswerAfterLevel(*top);
   } else if (id == ILevelWindows::kRestartLevelWindow) {
     AnswerRestart(*top);
+  } else if (id == RateAppPopupDefinition::kWindowID) {
+    AnswerRate(*top);
+  } else if (id == GiftsManager::kGiftWindow) {
+    AnswerGift(*top);
+  } else if (id == UnlockSkinOfferPopupDefinition::kWindowID) {
+    AnswerSkinOffer(*top);
   }
   return true;
 }
@@ -248,6 +271,77 @@ void BuiltInPlayer::AnswerAfterLevel(WindowDetail& window) {
     TapButton(claim);
   } else if (engine::Button* decline = controller->DeclineButton.Get(); Shown(decline)) {
     TapButton(decline);
+  }
+}
+
+// A person asked to rate the app agrees about one time in three.
+void BuiltInPlayer::AnswerRate(WindowDetail& window) {
+  _framesSinceTap = 0;
+  const bool rate = Chance(1.0f / 3.0f);
+  const char* name = rate ? "RateButton" : "LaterButton";
+  if (engine::Button* button = NamedButtonIn(window, name)) {
+    _print(fmt::format("popup \"{}\" after level {}: {}", RateAppPopupDefinition::kWindowID, _level + 1,
+                       rate ? "the player rates the app" : "the player answers later"));
+    TapButton(button);
+  }
+}
+
+namespace {
+
+std::string DescribeReward(const AZindleRewardInstance* reward) {
+  if (const auto* currency = dynamic_cast<const CurrencyRewardInstance*>(reward)) {
+    return fmt::format("{} {}", AZindleRewardInstance::StringifyDoubleReward(currency->Amount), currency->CurrencyID);
+  }
+  if (const auto* skin = dynamic_cast<const SkinRewardInstance*>(reward)) {
+    return fmt::format("skin \"{}\"", skin->SkinID);
+  }
+  return reward != nullptr ? std::string(reward->TypeName()) : std::string("nothing");
+}
+
+}  // namespace
+
+// A gift box is opened after its video when one can be shown, a won skin worn, and the gift
+// claimed; without a video the box is closed unopened.
+void BuiltInPlayer::AnswerGift(WindowDetail& window) {
+  auto* controller = dynamic_cast<GiftWindowController*>(window.WindowController());
+  if (controller == nullptr) return;
+  _framesSinceTap = 0;
+  VideoButton* video = controller->OpenButton.Get();
+  if (video != nullptr && video->IsAwaitingResult()) return;
+  if (!controller->IsOpened() && !_videoTried && Shown(video)) {
+    _videoTried = true;
+    if (!video->IsRewardedVideoReady()) ++_videosUnavailable;
+    TapButton(video->Button());
+    return;
+  }
+  if (engine::Button* equip = controller->EquipCloseButton.Get(); Shown(equip)) {
+    TapButton(equip);
+  } else if (engine::Button* claim = controller->ClaimCloseButton.Get(); Shown(claim)) {
+    TapButton(claim);
+  }
+}
+
+// The offer of a skin is taken about half the time.
+void BuiltInPlayer::AnswerSkinOffer(WindowDetail& window) {
+  auto* controller = dynamic_cast<UnlockSkinOfferWindow*>(window.WindowController());
+  if (controller == nullptr) return;
+  _framesSinceTap = 0;
+  const bool buy = Chance(0.5f);
+  engine::Button* button = buy ? controller->BuyButton.Get() : NamedButtonIn(window, "CloseButton");
+  if (button == nullptr) return;
+  const auto* context = controller->Context();
+  const SkinDefinition* skin = context != nullptr ? context->OfferedSkin.Get() : nullptr;
+  _print(fmt::format("popup \"{}\" after level {}: skin \"{}\" for {} coins, {}", UnlockSkinOfferPopupDefinition::kWindowID,
+                     _level + 1, skin != nullptr ? skin->Name() : "?", skin != nullptr ? skin->UnlockPrice.Value : 0.0,
+                     buy ? "the player buys it" : "the player declines"));
+  TapButton(button);
+}
+
+void BuiltInPlayer::OnGiftResult(EventGiftResult& e) {
+  if (e.Claimed) {
+    _giftsThisLevel += (_giftsThisLevel.empty() ? "" : ", ") + DescribeReward(e.Reward);
+  } else {
+    _giftsThisLevel += (_giftsThisLevel.empty() ? "" : ", ") + std::string("left unopened");
   }
 }
 
@@ -286,14 +380,15 @@ void BuiltInPlayer::OnAfterLevelResult(EventAfterLevelResult& e) {
     ++_videosThisLevel;
   }
   const double after = Coins();
-  _print(fmt::format("level {} claimed: {} coins{}; coins {} -> {}; windows: {}; videos watched: {}{}{}",
+  _print(fmt::format("level {} claimed: {} coins{}; coins {} -> {}; windows: {}; videos watched: {}{}{}{}",
                      e.Context ? e.Context->LevelNumber : 0, after - _coinsBeforeClaim,
                      multiplied ? fmt::format(" (x{} after a video)", e.Result->VideoMultiplier) : std::string(" (x1)"),
                      _coinsBeforeClaim, after, _windowsThisLevel, _videosThisLevel,
                      _videosUnavailable > 0 ? fmt::format(" ({} asked for while none was ready)", _videosUnavailable)
                                             : std::string(),
-                     InterstitialsText()));
+                     InterstitialsText(), _giftsThisLevel.empty() ? std::string() : "; gift: " + _giftsThisLevel));
   _windowsThisLevel.clear();
+  _giftsThisLevel.clear();
   _videosThisLevel = 0;
   _videosUnavailable = 0;
 }

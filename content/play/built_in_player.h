@@ -5,7 +5,9 @@
 // some are meant to miss; the choice follows the seed. It answers the after-level window (the
 // video when one is offered, about half the time, else the claim) and the restart window (the
 // continue video about half the time when offered, sometimes letting the countdown run out, else
-// the restart) by pressing their buttons; other windows it leaves alone and waits.
+// the restart), the gift window (opened after its video, a won skin worn) and the popups that
+// follow a level (it agrees to rate the app about one time in three and takes a skin offer about
+// half the time) by pressing their buttons; other windows it leaves alone and waits.
 //
 // Frame() runs after every game frame; what it does reaches the game in the next frame.
 
@@ -25,6 +27,7 @@ class EventLevelCompleted;
 class EventLevelChanged;
 class EventAfterLevelResult;
 class EventReviveOfferResult;
+class EventGiftResult;
 class WindowDetail;
 }  // namespace zindle
 
@@ -76,6 +79,10 @@ class BuiltInPlayer {
   bool AnswerWindow();
   void AnswerAfterLevel(WindowDetail& window);
   void AnswerRestart(WindowDetail& window);
+  void AnswerRate(WindowDetail& window);
+  void AnswerGift(WindowDetail& window);
+  void AnswerSkinOffer(WindowDetail& window);
+  void OnGiftResult(EventGiftResult& e);
   bool Chance(float p);
   static double Coins();
   // The interstitials shown so far this run, the skip tokens held and the banner, for the claim
@@ -109,6 +116,8 @@ class BuiltInPlayer {
   bool _waitingForCountdown = false;
   int _framesSinceTap = 0;
   std::string _windowsThisLevel;
+  // What the gift boxes of this level gave.
+  std::string _giftsThisLevel;
   int _videosThisLevel = 0;
   int _videosUnavailable = 0;
   double _coinsBeforeClaim = 0.0;

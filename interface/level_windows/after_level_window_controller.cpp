@@ -10,8 +10,10 @@
 #include "core/saving/dirty_flag.h"
 #include "economy/currency/i_currency_manager.h"
 #include "economy/currency_display/currency_display.h"
+#include "gameplay/root/global_managers.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/sound/sound_model.h"
+#include "interface/popups/popup_manager.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/log.h"
 #include "platform/engine/transform.h"
@@ -29,24 +31,6 @@ void PlayOnce(const char* sound) {
 
 void SetActive(engine::Component* component, bool active) {
   if (component != nullptr) component->GetGameObject()->SetActive(active);
-}
-
-// The provider answering exactly this parameter on the text's object, made on first need.
-void SetLocalizationParameter(Localize* localize, const std::string& name, const std::string& value) {
-  LocSingleStringParam* provider = nullptr;
-  for (LocSingleStringParam* candidate : localize->GetComponents<LocSingleStringParam>()) {
-    if (candidate->CheckParamName && candidate->ParamName == name) {
-      provider = candidate;
-      break;
-    }
-  }
-  if (provider == nullptr) {
-    provider = localize->GetGameObject()->AddComponent<LocSingleStringParam>();
-    provider->CheckParamName = true;
-    provider->ParamName = name;
-  }
-  provider->_value = value;
-  localize->OnLocalize(true);
 }
 
 }  // namespace
@@ -72,7 +56,7 @@ void AfterLevelWindowController::PrepareToOpenWindow(AfterLevelContext* context)
 
   for (const LevelRewardDisplay& display : RewardDisplays) display.Initialize(*context);
   if (Localize* levelNumber = LevelNumberDisplay.Get()) {
-    SetLocalizationParameter(levelNumber, kLevelNumberParam, std::to_string(context->LevelNumber));
+    LocSingleStringParam::SetParameter(levelNumber, kLevelNumberParam, std::to_string(context->LevelNumber));
   }
   // The float's shortest form: 1.5 shows as x1.5, 2 as x2.
   if (engine::Text* multiplier = MultiplierDisplay.Get())
@@ -120,8 +104,6 @@ void AfterLevelWindowController::OnHide() {
   ZindleWindowController<AfterLevelContext>::OnHide();
 }
 
-// The popup manager's one follow-up popup for Context()->LevelIndex is asked for here, before the
-// claim, once the game has one.
 void AfterLevelWindowController::OnClaimClicked() { Claim(false); }
 
 void AfterLevelWindowController::OnVideoWatched() { Claim(true); }
@@ -130,6 +112,8 @@ void AfterLevelWindowController::Claim(bool multiplied) {
   AfterLevelContext* context = Context();
   if (_claimed || context == nullptr) return;
   _claimed = true;
+  // At most one follow-up popup, judged before this level's coins are credited.
+  if (PopupManager* popups = GlobalManagers::PopupManager()) popups->TryShowPopup(context->LevelIndex);
 
   SetActive(ClaimButton.Get(), false);
   SetActive(ClaimVideoButton.Get(), false);

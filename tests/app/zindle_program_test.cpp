@@ -374,4 +374,63 @@ TEST_F(ZindleProgramTest, TwoRunsFromOneStartingDirectoryPrintTheSameLinesFrameC
   EXPECT_TRUE(has("zindle: game time "));
 }
 
+// The settings and language windows keep what the player chose for the next run; the popups
+// after a level open, are answered, and are remembered in the app record.
+class MetaWindowsProgramTest : public SkinsProgramTest {
+ protected:
+  nlohmann::json ReadAppData() const {
+    const auto settings = zindle::StorageSettings::Current();
+    zindle::Crypt cipher(zindle::DataStorageUtils::AddStrings(kDevice, settings->KeyWord("appdata")), settings->Salt(),
+                         128, 2);
+    std::ifstream in(data_ / "appdata.dat", std::ios::binary);
+    const std::string sealed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!cipher.Decrypt(sealed, text, true)) return nullptr;
+    return nlohmann::json::parse(text);
+  }
+  ProgramRun Open(const char* window) const {
+    return RunPlay({"--levels", "0", "--open-window", window, "--data", data_.string()});
+  }
+};
+
+TEST_F(MetaWindowsProgramTest, TheMusicSwitchedOffInTheSettingsWindowIsStillOffInTheNextRun) {
+  ProgramRun run = Open("Settings");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: settings: sound on, music on, effects on\n"
+                            "zindle: the player presses the music toggle\n"
+                            "zindle: settings: sound on, music off, effects on\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(ReadAppData()["music"], true);
+  run = Open("Settings");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: settings: sound on, music off, effects on\n"
+                            "zindle: the player presses the music toggle\n"
+                            "zindle: settings: sound on, music on, effects on\n"),
+            std::string::npos)
+      << run.output;
+}
+
+TEST_F(MetaWindowsProgramTest, TheLanguageChosenIsTheLanguageOfTheNextRun) {
+  ProgramRun run = Open("Language");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: language: English\nzindle: the player presses \"Spanish\"\nzindle: language: Spanish\n"),
+            std::string::npos)
+      << run.output;
+  run = Open("Language");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: language: Spanish\nzindle: the player presses \"German\"\nzindle: language: German\n"),
+            std::string::npos)
+      << run.output;
+}
+
+TEST_F(MetaWindowsProgramTest, APopupDueAfterALevelOpensIsAnsweredAndIsRecordedAtItsLevel) {
+  const ProgramRun run = RunPlay({"--levels", "4", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: popup \"Rate\" after level 3: "), std::string::npos) << run.output;
+  const nlohmann::json app = ReadAppData();
+  ASSERT_TRUE(app.is_object());
+  EXPECT_EQ(app["popups"]["rate"]["lvl"], 2) << app.dump();
+}
+
 }  // namespace

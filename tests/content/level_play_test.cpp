@@ -144,7 +144,8 @@ TEST_F(LevelPlayTest, TheNextStartContinuesFromTheSavedLevel) {
 }
 
 // The after-level window pays each level through the currency service; what the player is told
-// it got adds up to the balance the wallet holds and the currency file keeps.
+// it got (with the gifts' coins, less the skins it bought from offers) adds up to the balance the
+// wallet holds and the currency file keeps.
 TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
   GameSession game(data);
   ASSERT_TRUE(game.ReachedMain());
@@ -156,10 +157,23 @@ TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
   double claimed = 0.0;
   int claims = 0;
   for (const std::string& line : lines) {
+    if (line.find("the player buys it") != std::string::npos) {
+      claimed -= std::stod(line.substr(line.find(" for ") + 5));
+      continue;
+    }
     const auto at = line.find(" claimed: ");
     if (at == std::string::npos) continue;
     ++claims;
     claimed += std::stod(line.substr(at + 10));
+    if (const auto gift = line.find("; gift: "); gift != std::string::npos) {
+      std::string rest = line.substr(gift + 8);
+      while (!rest.empty()) {
+        const auto comma = rest.find(", ");
+        const std::string item = rest.substr(0, comma);
+        if (item.size() > 6 && item.compare(item.size() - 6, 6, " coins") == 0) claimed += std::stod(item);
+        rest = comma == std::string::npos ? std::string() : rest.substr(comma + 2);
+      }
+    }
   }
   EXPECT_EQ(claims, 10) << Joined(lines);
   EXPECT_GE(bot.Totals().windowsShown, 10);

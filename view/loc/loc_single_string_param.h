@@ -19,6 +19,10 @@ class LocSingleStringParam : public engine::Behaviour, public ILocalizationParam
   std::string _value;
   bool CheckParamName = false;
   std::string ParamName;
+
+  // Gives the text's placeholder `name` this value through the provider answering exactly that
+  // name on the text's object (made on first need), and localises the text again.
+  static void SetParameter(Localize* localize, const std::string& name, const std::string& value);
 };
 
 }  // namespace zindle
