@@ -31,6 +31,7 @@
 #include "meta/rewards/skin_reward_instance.h"
 #include "meta/rewards/specific_skin_gift_reward_instance.h"
 #include "platform/engine/rendering/animator.h"
+#include "platform/engine/rendering/animator_controller.h"
 #include "gameplay/sound/sound_settings.h"
 #include "interface/meta_windows/language_window_controller.h"
 #include "interface/meta_windows/settings_window_controller.h"
@@ -203,6 +204,24 @@ RewardDisplay* RewardSlot(const char* name, engine::Transform* parent, glm::vec2
 
 // ---- the windows that hand something over ----
 
+// The gift box's look: closed until "Open" (as a duplicate when "IsDuplicate" is set), closed again
+// on "Reset".
+engine::AnimatorController MakeGiftBoxAnimatorController() {
+  using engine::AnimatorConditionMode;
+  using engine::AnimatorControllerParameterType;
+  engine::AnimatorController controller;
+  controller.name = "GiftBox";
+  for (const char* trigger : {"Open", "Reset"}) controller.AddParameter(trigger, AnimatorControllerParameterType::Trigger);
+  controller.AddParameter("IsDuplicate", AnimatorControllerParameterType::Bool);
+  engine::AnimatorControllerLayer& layer = controller.BaseLayer();
+  layer.AddState("Closed", 1.0f, true);
+  layer.AddState("Open", 1.0f, false);
+  layer.AddAnyStateTransition("Open").AddCondition(AnimatorConditionMode::If, 0.0f, "Open");
+  layer.AddAnyStateTransition("Closed").AddCondition(AnimatorConditionMode::If, 0.0f, "Reset");
+  layer.defaultState = "Closed";
+  return controller;
+}
+
 void BuildGift(GameObject& root) {
   engine::Transform* panel = WindowRoot(root, "Gift");
   auto* window = root.AddComponent<GiftWindowController>();
@@ -215,6 +234,7 @@ void BuildGift(GameObject& root) {
   Place(RectTransform::Ensure(box), glm::vec2(0.0f, 160.0f), glm::vec2(400.0f));
   box->AddComponent<engine::Image>();
   window->GiftAnimator = box->AddComponent<engine::Animator>();
+  window->GiftAnimator->SetRuntimeAnimatorController(MakeGiftBoxAnimatorController());
   box->AddComponent<GiftAnimSounds>();
   window->GiftRewardDisplay = RewardSlot("Content", panel, glm::vec2(0.0f, 160.0f));
   window->DuplicateReimbursementRewardDisplay = RewardSlot("Reimbursement", panel, glm::vec2(0.0f, -60.0f));

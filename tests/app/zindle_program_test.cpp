@@ -424,6 +424,23 @@ TEST_F(MetaWindowsProgramTest, TheLanguageChosenIsTheLanguageOfTheNextRun) {
       << run.output;
 }
 
+// The gift box of the third level lies on the shot the player takes there: its window opens, the
+// player claims it, the level line tells what it gave, and the player file owns it afterwards.
+TEST_F(MetaWindowsProgramTest, AGiftBoxTheBallCollectsIsOpenedClaimedToldAndSaved) {
+  const ProgramRun run = RunPlay({"--levels", "8", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string told = "; gift: skin \"";
+  const std::size_t at = run.output.find(told);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const std::size_t line = run.output.rfind('\n', at) + 1;
+  EXPECT_NE(run.output.substr(line, at - line).find("windows: Gift"), std::string::npos) << run.output.substr(line, at - line);
+  const std::size_t nameStart = at + told.size();
+  const std::string skin = run.output.substr(nameStart, run.output.find('"', nameStart) - nameStart);
+  const nlohmann::json player = ReadPlayer();
+  ASSERT_TRUE(player.is_object());
+  EXPECT_EQ(player["sk"][skin]["s"], 2) << player.dump();
+}
+
 TEST_F(MetaWindowsProgramTest, APopupDueAfterALevelOpensIsAnsweredAndIsRecordedAtItsLevel) {
   const ProgramRun run = RunPlay({"--levels", "4", "--data", data_.string()});
   ASSERT_EQ(run.status, 0) << run.output;
