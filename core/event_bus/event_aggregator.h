@@ -146,7 +146,7 @@ class EventAggregator : public IEventAggregator {
       }
       ~WalkGuard() {
         list._walkDepth = outer;
-        if (outer == 0 && (list._marked > 0 || !list._added.empty())) list.Settle();
+        if (outer == 0 && (list._changes > 0)) list.Settle();
       }
       WalkGuard(const WalkGuard&) = delete;
       WalkGuard& operator=(const WalkGuard&) = delete;
@@ -166,6 +166,7 @@ class EventAggregator : public IEventAggregator {
     void Add(const EventHandler<T>& handler, bool invokeOnce) {
       if (IsTriggering()) {
         _added.push_back(std::make_unique<HandlerSettings<T>>(HandlerSettings<T>{false, invokeOnce, handler, 0}));
+        ++_changes;
       } else {
         Items.push_back(HandlerSettings<T>{false, invokeOnce, handler, 0});
       }
@@ -175,23 +176,23 @@ class EventAggregator : public IEventAggregator {
       if (s.Disposed) return;
       s.Disposed = true;
       s.DisposedInWalk = _walkSerial;
-      ++_marked;
+      ++_changes;
     }
     // Drops the marked entries and lets the waiting ones join; only when no walk runs. Out of the
     // walk's way, so the walk's own code stays small.
     [[gnu::noinline, gnu::cold]] void Settle() noexcept {
-      if (_marked > 0) std::erase_if(Items, [](const HandlerSettings<T>& s) { return s.Disposed; });
+      std::erase_if(Items, [](const HandlerSettings<T>& s) { return s.Disposed; });
       for (auto& s : _added) {
         if (!s->Disposed) Items.push_back(std::move(*s));
       }
       _added.clear();
-      _marked = 0;
+      _changes = 0;
     }
 
     std::vector<std::unique_ptr<HandlerSettings<T>>> _added;  // registered during a walk, oldest first
     int _priority = 0;
     int _walkDepth = 0;
-    int _marked = 0;
+    int _changes = 0;  // entries marked or waiting to join, for the end of the outermost walk
     std::uint64_t _walkSerial = 0;
   };
 
@@ -359,7 +360,7 @@ template <class T>
 void EventAggregator::TriggerOnlyList(T& evt) {
   TypeEntry* entry = _lastEntry;
   auto& list = static_cast<Handlers<T>&>(*_lastOnlyList);
-  entry->HasPropagation = true;
+  if (!entry->HasPropagation) entry->HasPropagation = true;
   if (list.Items.size() == 1 && !list.IsTriggering()) [[likely]] {
     list.CallOnly(evt);
   } else {
@@ -377,7 +378,7 @@ void EventAggregator::Handlers<T>::CallOnly(T& evt) {
     Handlers& list;
     ~Outermost() {
       list._walkDepth = 0;
-      if (list._marked > 0 || !list._added.empty()) list.Settle();
+      if (list._changes > 0) list.Settle();
     }
   } walk{*this};
   _walkDepth = 1;
