@@ -161,6 +161,8 @@ class EventAggregator : public IEventAggregator {
     void WalkAs(T& evt, const EventPropagation* immediate);
     // WalkAs for a list of one entry that no walk is running over.
     void CallOnly(T& evt);
+    // Calls one entry that is due.
+    void Run(HandlerSettings<T>& s, T& evt);
     // True when the walk ends here.
     bool Call(HandlerSettings<T>& s, T& evt, std::uint64_t walk, const EventPropagation* immediate);
     void Add(const EventHandler<T>& handler, bool invokeOnce) {
@@ -382,7 +384,13 @@ void EventAggregator::Handlers<T>::CallOnly(T& evt) {
     }
   } walk{*this};
   _walkDepth = 1;
-  HandlerSettings<T>& s = Items[0];
+  Run(Items[0], evt);
+}
+
+template <class T>
+void EventAggregator::Handlers<T>::Run(HandlerSettings<T>& s, T& evt) {
+  // A single-call entry leaves before it is called, so a trigger from inside its own call does
+  // not call it again, and it is gone even if it throws.
   if (s.InvokeOnce) Mark(s);
   if constexpr (ValueEvent<T>) {
     T copy(evt);
@@ -436,15 +444,7 @@ template <class T>
 bool EventAggregator::Handlers<T>::Call(HandlerSettings<T>& s, T& evt, std::uint64_t walk,
                                         const EventPropagation* immediate) {
   if (s.Disposed && s.DisposedInWalk < walk) return false;  // gone before this walk began
-  // A single-call entry leaves before it is called, so a trigger from inside its own call does
-  // not call it again, and it is gone even if it throws.
-  if (s.InvokeOnce) Mark(s);
-  if constexpr (ValueEvent<T>) {
-    T copy(evt);
-    s.Handler(copy);
-  } else {
-    s.Handler(evt);
-  }
+  Run(s, evt);
   return immediate != nullptr && immediate->StoppedImmediately;
 }
 
