@@ -37,17 +37,14 @@ void EventAggregator::Trigger(IEvent& evt, const std::type_info& asType) {
   const bool exact = &runtimeType == &asType || runtimeType == asType;
   const EventPropagation* immediate = exact ? &entry->Propagation : PropagationRecord(runtimeType);
 
-  // One priority (the usual case): its walk is the whole trigger, unless a handler adds a list.
-  if (IHandlers* only = _lastType == &asType ? _lastOnlyList : nullptr) [[likely]] {
-    const int priority = entry->Lists[0].first;
-    _lastWalk(*only, evt, *this, exact, immediate);
-    if (entry->Lists.size() == 1 || entry->Propagation.Stopped) return;
-    std::size_t next = 0;
-    while (next < entry->Lists.size() && entry->Lists[next].first <= priority) ++next;
-    WalkFrom(*entry, next, evt, exact, immediate);
-    return;
-  }
   WalkFrom(*entry, 0, evt, exact, immediate);
+}
+
+void EventAggregator::WalkAfter(TypeEntry& entry, int priority, IEvent& evt, bool exact,
+                                const EventPropagation* immediate) {
+  std::size_t next = 0;
+  while (next < entry.Lists.size() && entry.Lists[next].first <= priority) ++next;
+  WalkFrom(entry, next, evt, exact, immediate);
 }
 
 void EventAggregator::WalkFrom(TypeEntry& entryRef, std::size_t index, IEvent& evt, bool exact,
@@ -62,8 +59,8 @@ void EventAggregator::WalkFrom(TypeEntry& entryRef, std::size_t index, IEvent& e
     if (index + 1 < entry->Lists.size() && entry->Lists[index].first == priority) {
       ++index;
     } else {
-      index = 0;
-      while (index < entry->Lists.size() && entry->Lists[index].first <= priority) ++index;
+      WalkAfter(*entry, priority, evt, exact, immediate);
+      return;
     }
   }
 }
@@ -95,7 +92,6 @@ EventAggregator::TypeEntry* EventAggregator::Find(const std::type_info& type) {
   _lastType = &type;
   _lastEntry = entry;
   _lastOnlyList = entry != nullptr && entry->Lists.size() == 1 ? entry->Lists[0].second.get() : nullptr;
-  _lastWalk = entry != nullptr ? entry->Walk : nullptr;
   return entry;
 }
 

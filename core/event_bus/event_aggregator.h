@@ -123,9 +123,11 @@ class EventAggregator : public IEventAggregator {
   template <class T>
   class Handlers final : public IHandlers {
    public:
-    // Oldest first. Each entry has its own place in memory, so a handler registering into the list
-    // it is called from never moves itself (or an entry a walk holds) while it runs.
-    std::vector<std::unique_ptr<HandlerSettings<T>>> Items;
+    // Oldest first, side by side, so a walk reads the handlers without a pointer per entry. The
+    // vector neither grows nor shrinks while the list is walked: entries registered meanwhile wait
+    // in a list of their own (each in its own place in memory, so a handler that registers never
+    // moves one a walk is calling) and join the end when the outermost walk ends.
+    std::vector<HandlerSettings<T>> Items;
 
     bool IsTriggering() const override { return _walkDepth > 0; }
     void Trigger(IEvent& evt, EventAggregator& eventAggregator) override;
@@ -133,38 +135,66 @@ class EventAggregator : public IEventAggregator {
    private:
     friend class EventAggregator;
 
+    // Walks nest strictly, so a walk puts back the depth it found instead of counting down: one
+    // trigger after another then does not wait on the count the last one wrote.
     struct WalkGuard {
-      explicit WalkGuard(Handlers& h) : list(h) {
-        ++list._walkDepth;
-        serial = ++list._walkSerial;
+      explicit WalkGuard(Handlers& h) : list(h), outer(h._walkDepth) {
+        list._walkDepth = outer + 1;
+        // An outermost walk finds no marked entry, so it may share the last walk's number; a nested
+        // walk needs a newer one than the marks made before it began.
+        serial = outer == 0 ? list._walkSerial : ++list._walkSerial;
       }
       ~WalkGuard() {
-        if (--list._walkDepth == 0 && list._marked > 0) list.Purge();
+        list._walkDepth = outer;
+        if (outer == 0 && (list._changes > 0)) list.Settle();
       }
       WalkGuard(const WalkGuard&) = delete;
       WalkGuard& operator=(const WalkGuard&) = delete;
       Handlers& list;
+      const int outer;
       std::uint64_t serial = 0;
     };
 
     void Walk(IEvent& evt, EventAggregator& bus, bool exactType, const EventPropagation* immediate) override;
+    // Inlined into a trigger's fast path: a trigger with one handler then costs little more than
+    // the handler's own call.
+    void WalkAs(T& evt, const EventPropagation* immediate);
+    // WalkAs for a list of one entry that no walk is running over.
+    void CallOnly(T& evt);
+    // Calls one entry that is due.
+    void Run(HandlerSettings<T>& s, T& evt);
+    // True when the walk ends here.
+    bool Call(HandlerSettings<T>& s, T& evt, std::uint64_t walk, const EventPropagation* immediate);
     void Add(const EventHandler<T>& handler, bool invokeOnce) {
-      Items.push_back(std::make_unique<HandlerSettings<T>>(HandlerSettings<T>{false, invokeOnce, handler, 0}));
+      if (IsTriggering()) {
+        _added.push_back(std::make_unique<HandlerSettings<T>>(HandlerSettings<T>{false, invokeOnce, handler, 0}));
+        ++_changes;
+      } else {
+        Items.push_back(HandlerSettings<T>{false, invokeOnce, handler, 0});
+      }
     }
     void RemoveOldest(const EventHandler<T>& handler);
     void Mark(HandlerSettings<T>& s) {
       if (s.Disposed) return;
       s.Disposed = true;
       s.DisposedInWalk = _walkSerial;
-      ++_marked;
+      ++_changes;
     }
-    void Purge() noexcept {
-      std::erase_if(Items, [](const std::unique_ptr<HandlerSettings<T>>& s) { return s->Disposed; });
-      _marked = 0;
+    // Drops the marked entries and lets the waiting ones join; only when no walk runs. Out of the
+    // walk's way, so the walk's own code stays small.
+    [[gnu::noinline, gnu::cold]] void Settle() noexcept {
+      std::erase_if(Items, [](const HandlerSettings<T>& s) { return s.Disposed; });
+      for (auto& s : _added) {
+        if (!s->Disposed) Items.push_back(std::move(*s));
+      }
+      _added.clear();
+      _changes = 0;
     }
 
+    std::vector<std::unique_ptr<HandlerSettings<T>>> _added;  // registered during a walk, oldest first
+    int _priority = 0;
     int _walkDepth = 0;
-    int _marked = 0;
+    int _changes = 0;  // entries marked or waiting to join, for the end of the outermost walk
     std::uint64_t _walkSerial = 0;
   };
 
@@ -185,8 +215,16 @@ class EventAggregator : public IEventAggregator {
     requires std::derived_from<std::remove_cvref_t<T>, IEvent>
   void Trigger(T&& evt) {
     static_assert(!std::is_const_v<std::remove_reference_t<T>>, "handlers take the event as T&: pass a non-const event");
+    using E = std::remove_cvref_t<T>;
     IEvent& e = evt;
-    Trigger(e, typeid(e));
+    const std::type_info& type = typeid(e);
+    // The usual case, a run of triggers of one type with one priority list, walks that list
+    // straight away: the bus remembers it, and the static type names its handlers' type.
+    if (&type == _lastType && _lastOnlyList != nullptr && &type == &typeid(E)) [[likely]] {
+      TriggerOnlyList(static_cast<E&>(e));
+      return;
+    }
+    Trigger(e, type);
   }
 
   // True when the runtime type of the event has a propagation record with StoppedImmediately set.
@@ -199,7 +237,7 @@ class EventAggregator : public IEventAggregator {
  protected:
   // Raises the event to the handlers registered for asType; each list takes the event as its own
   // type (std::bad_cast when the event is not one).
-  virtual void Trigger(IEvent& evt, const std::type_info& asType);
+  void Trigger(IEvent& evt, const std::type_info& asType);
 
   // The propagation record of a type, or null when none has been made.
   EventPropagation* PropagationRecord(const std::type_info& type);
@@ -242,6 +280,10 @@ class EventAggregator : public IEventAggregator {
   static void UnregisterTyped(EventAggregator& bus, const void* handler);
 
   TypeEntry* Find(const std::type_info& type);
+  template <class T>
+  void TriggerOnlyList(T& evt);
+  // Goes on with the lists after a priority, once a handler has added one.
+  void WalkAfter(TypeEntry& entry, int priority, IEvent& evt, bool exact, const EventPropagation* immediate);
   // Walks the type's lists from a position on, in priority order, as handlers change them.
   void WalkFrom(TypeEntry& entry, std::size_t index, IEvent& evt, bool exact, const EventPropagation* immediate);
   const TypeEntry* FindConst(const std::type_info& type) const;
@@ -257,10 +299,9 @@ class EventAggregator : public IEventAggregator {
   // The last type looked up, so a run of triggers of one type skips hashing its name.
   const std::type_info* _lastType = nullptr;
   TypeEntry* _lastEntry = nullptr;
-  // The remembered type's list when it has exactly one, and its walk: a trigger of it then reads
-  // nothing but the bus before it walks.
+  // The remembered type's list when it has exactly one: a trigger of it then reads nothing but the
+  // bus before it walks.
   IHandlers* _lastOnlyList = nullptr;
-  WalkFn _lastWalk = nullptr;
 };
 
 // ---- templates ----
@@ -293,6 +334,7 @@ void EventAggregator::RegisterTyped(EventAggregator& bus, const void* handler, H
   while (pos != lists.end() && pos->first < value) ++pos;
   if (pos == lists.end() || pos->first != value) {
     pos = lists.emplace(pos, value, std::make_unique<Handlers<T>>());
+    static_cast<Handlers<T>&>(*pos->second)._priority = value;
     // The remembered lookup may name a single list that is no longer the only one.
     bus.ForgetLookups();
   }
@@ -317,15 +359,64 @@ const EventAggregator::Handlers<T>* EventAggregator::GetHandlers(HandlerPriority
 }
 
 template <class T>
+void EventAggregator::TriggerOnlyList(T& evt) {
+  TypeEntry* entry = _lastEntry;
+  auto& list = static_cast<Handlers<T>&>(*_lastOnlyList);
+  if (!entry->HasPropagation) entry->HasPropagation = true;
+  if (list.Items.size() == 1 && !list.IsTriggering()) [[likely]] {
+    list.CallOnly(evt);
+  } else {
+    list.WalkAs(evt, &entry->Propagation);
+  }
+  if (entry->Lists.size() == 1 || entry->Propagation.Stopped) [[likely]] return;
+  WalkAfter(*entry, list._priority, evt, true, &entry->Propagation);
+}
+
+template <class T>
+void EventAggregator::Handlers<T>::CallOnly(T& evt) {
+  // The walk of a single entry: with no walk running it is unmarked, and nothing follows it, so
+  // only the depth needs keeping (for what the call registers or unregisters).
+  struct Outermost {
+    Handlers& list;
+    ~Outermost() {
+      list._walkDepth = 0;
+      if (list._changes > 0) list.Settle();
+    }
+  } walk{*this};
+  _walkDepth = 1;
+  Run(Items[0], evt);
+}
+
+template <class T>
+void EventAggregator::Handlers<T>::Run(HandlerSettings<T>& s, T& evt) {
+  // A single-call entry leaves before it is called, so a trigger from inside its own call does
+  // not call it again, and it is gone even if it throws.
+  if (s.InvokeOnce) Mark(s);
+  if constexpr (ValueEvent<T>) {
+    T copy(evt);
+    s.Handler(copy);
+  } else {
+    s.Handler(evt);
+  }
+}
+
+template <class T>
 void EventAggregator::Handlers<T>::RemoveOldest(const EventHandler<T>& handler) {
+  // An entry already marked still matches: unregistering twice during a walk marks it twice.
   for (std::size_t i = 0; i < Items.size(); ++i) {
-    // An entry already marked still matches: unregistering twice during a walk marks it twice.
-    if (Items[i]->Handler == handler) {
+    if (Items[i].Handler == handler) {
       if (IsTriggering()) {
-        Mark(*Items[i]);
+        Mark(Items[i]);
       } else {
         Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(i));
       }
+      return;
+    }
+  }
+  // Entries wait here only while the list is walked.
+  for (auto& s : _added) {
+    if (s->Handler == handler) {
+      Mark(*s);
       return;
     }
   }
@@ -346,23 +437,27 @@ void EventAggregator::Handlers<T>::Walk(IEvent& evt, EventAggregator& /*bus*/, b
     e = dynamic_cast<T*>(&evt);
   }
   if (e == nullptr) throw std::bad_cast();
+  WalkAs(*e, immediate);
+}
 
+template <class T>
+bool EventAggregator::Handlers<T>::Call(HandlerSettings<T>& s, T& evt, std::uint64_t walk,
+                                        const EventPropagation* immediate) {
+  if (s.Disposed && s.DisposedInWalk < walk) return false;  // gone before this walk began
+  Run(s, evt);
+  return immediate != nullptr && immediate->StoppedImmediately;
+}
+
+template <class T>
+void EventAggregator::Handlers<T>::WalkAs(T& evt, const EventPropagation* immediate) {
   WalkGuard guard(*this);
-  // Entries are never erased while a walk runs, so positions below the count taken here stay put.
+  // Newest first: those waiting to join, then the list. Neither loses an entry while a walk runs
+  // and the list does not grow, so the counts taken here stay valid.
+  for (std::size_t i = _added.size(); i-- > 0;) {
+    if (Call(*_added[i], evt, guard.serial, immediate)) return;
+  }
   for (std::size_t i = Items.size(); i-- > 0;) {
-    if (i >= Items.size()) continue;
-    HandlerSettings<T>& s = *Items[i];
-    if (s.Disposed && s.DisposedInWalk < guard.serial) continue;  // gone before this walk began
-    // A single-call entry leaves before it is called, so a trigger from inside its own call does
-    // not call it again, and it is gone even if it throws.
-    if (s.InvokeOnce) Mark(s);
-    if constexpr (ValueEvent<T>) {
-      T copy(*e);
-      s.Handler(copy);
-    } else {
-      s.Handler(*e);
-    }
-    if (immediate != nullptr && immediate->StoppedImmediately) break;
+    if (Call(Items[i], evt, guard.serial, immediate)) return;
   }
 }
 

@@ -152,6 +152,33 @@ TEST_F(BusFixture, RegisteredIntoTheWalkingListRunsFromTheNextTrigger) {
   EXPECT_EQ(TakeLog(), (Log{"late", "adder"}));
 }
 
+TEST_F(BusFixture, RegisteredDuringAWalkRunsInANestedTriggerAndThenKeepsItsOrder) {
+  int round = 0;
+  bus.Register(Named(1, "A", [&](EventShot&) {
+    if (round++ > 0) return;
+    bus.Register(Named(2, "B"));
+    bus.Register(Named(3, "C"));
+    Fire();
+  }));
+  Fire();
+  EXPECT_EQ(TakeLog(), (Log{"A", "C", "B", "A"})) << "the nested trigger began after both registrations";
+  Fire();
+  EXPECT_EQ(TakeLog(), (Log{"C", "B", "A"}));
+}
+
+TEST_F(BusFixture, RegisteredAndUnregisteredInOneWalkNeverRuns) {
+  bool first = true;
+  bus.Register(Named(1, "A", [&](EventShot&) {
+    if (!std::exchange(first, false)) return;
+    bus.Register(Named(2, "B"));
+    bus.Unregister(Key(&owner, 2));
+  }));
+  Fire();
+  Fire();
+  EXPECT_EQ(log, (Log{"A", "A"}));
+  EXPECT_EQ(Entries(HandlerPriority::Normal), 1u);
+}
+
 TEST_F(BusFixture, RegisteredIntoNormalFromHighRunsInTheSameTrigger) {
   // The Normal list does not exist before the High handler makes it.
   bool added = false;
