@@ -12,14 +12,15 @@
 
 #include "content/play/built_in_player.h"
 #include "content/play/game_session.h"
-#include "gameplay/ads/i_ads.h"
-#include "tests/support/real_time_wait.h"
 #include "economy/currency/i_currency_manager.h"
+#include "gameplay/ads/i_ads.h"
 #include "gameplay/root/global_managers.h"
 #include "gameplay/root/zindle_game.h"
 #include "gameplay/skins/skins_manager.h"
-#include "meta/gifts/gifts_manager.h"
 #include "meta/game_windows/window_queue.h"
+#include "meta/gifts/gifts_manager.h"
+#include "tests/support/game_session_fixture.h"
+#include "tests/support/real_time_wait.h"
 #include "view/windows/window_manager.h"
 
 namespace {
@@ -27,29 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zindle;
 
-class MetaWindowsContentTest : public ::testing::Test {
+class MetaWindowsContentTest : public test_support::GameSessionTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zindle-meta-windows-content-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  static double Coins() {
-    ICurrencyManager* currencies = ZindleGame::CurrencyMgr();
-    CurrencyPocketDouble* pocket = currencies != nullptr ? currencies->GetDoubleCurrencyPocket("coins") : nullptr;
-    return pocket != nullptr ? pocket->Value() : -1.0;
-  }
   static int OwnedSkins() {
     return static_cast<int>(
         SkinsManager::GetSkinsByCondition([](SkinDefinition* s) { return SkinsManager::GetSkinData(s).IsOwned(); }).size());
   }
-
-  fs::path dir_;
 };
 
 TEST_F(MetaWindowsContentTest, AGiftBoxOpensTheGiftWindowWhichThePlayerOpensAndWhatItGaveIsSaved) {

@@ -21,32 +21,14 @@
 #include "meta/rewards/currency_reward_instance.h"
 #include "meta/rewards/rewards_manager.h"
 #include "meta/rewards/skin_reward_instance.h"
+#include "tests/support/game_session_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace zindle;
 
-class GameRewardsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zindle-rewards-content-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  static double Coins() {
-    ICurrencyManager* currencies = ZindleGame::CurrencyMgr();
-    CurrencyPocketDouble* pocket = currencies != nullptr ? currencies->GetDoubleCurrencyPocket("coins") : nullptr;
-    return pocket != nullptr ? pocket->Value() : -1.0;
-  }
-
-  fs::path dir_;
-};
+class GameRewardsTest : public test_support::GameSessionTest {};
 
 TEST_F(GameRewardsTest, AGiftBoxPaysAGiftSkinOnceAndTheSaveKeepsIt) {
   std::string skinId;
