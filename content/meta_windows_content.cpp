@@ -29,7 +29,7 @@
 #include "meta/rewards/multi_reward_instance.h"
 #include "meta/rewards/rewards_manager.h"
 #include "meta/rewards/skin_reward_instance.h"
-#include "meta/rewards/specific_skin_gift_reward_instance.h"
+#include "meta/rewards/skin_gift_reward_instance.h"
 #include "platform/engine/rendering/animator.h"
 #include "platform/engine/rendering/animator_controller.h"
 #include "gameplay/sound/sound_settings.h"

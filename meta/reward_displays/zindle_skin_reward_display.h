@@ -5,7 +5,7 @@
 #include "gameplay/skins/skin_definition.h"
 #include "meta/reward_displays/a_zindle_reward_display.h"
 #include "meta/rewards/skin_reward_instance.h"
-#include "meta/rewards/specific_skin_gift_reward_instance.h"
+#include "meta/rewards/skin_gift_reward_instance.h"
 #include "platform/engine/object.h"
 
 namespace engine {

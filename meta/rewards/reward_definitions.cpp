@@ -9,8 +9,8 @@
 #include "meta/rewards/random_skin_reward_definition.h"
 #include "meta/rewards/reward_services.h"
 #include "meta/rewards/skin_reward_instance.h"
-#include "meta/rewards/specific_skin_gift_reward_definition.h"
-#include "meta/rewards/specific_skin_gift_reward_instance.h"
+#include "meta/rewards/skin_gift_reward_definition.h"
+#include "meta/rewards/skin_gift_reward_instance.h"
 #include "meta/rewards/zindle_currency_reward_definition.h"
 #include "meta/rewards/zindle_multi_reward_definition.h"
 

@@ -6,7 +6,7 @@
 #include "meta/rewards/multi_reward_instance.h"
 #include "meta/rewards/reward_services.h"
 #include "meta/rewards/skin_reward_instance.h"
-#include "meta/rewards/specific_skin_gift_reward_instance.h"
+#include "meta/rewards/skin_gift_reward_instance.h"
 #include "platform/engine/log.h"
 
 namespace zindle {

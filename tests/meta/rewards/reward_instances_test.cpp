@@ -13,7 +13,7 @@
 #include "meta/rewards/gift_reward_instance.h"
 #include "meta/rewards/multi_reward_instance.h"
 #include "meta/rewards/skin_reward_instance.h"
-#include "meta/rewards/specific_skin_gift_reward_instance.h"
+#include "meta/rewards/skin_gift_reward_instance.h"
 #include "platform/engine/log.h"
 #include "tests/support/reward_test_support.h"
 
