@@ -37,13 +37,14 @@ std::optional<InterstitialConfig> InterstitialConfig::Parse(std::string_view tex
     const auto it = json.find(f.key);
     if (it == json.end()) continue;
     if (!it->is_number_integer()) return refuse(std::string("\"") + f.key + "\" is not a whole number");
-    const bool negative = it->is_number_unsigned() ? false : it->get<std::int64_t>() < 0;
-    const std::uint64_t magnitude =
-        it->is_number_unsigned() ? it->get<std::uint64_t>() : static_cast<std::uint64_t>(negative ? 0 : it->get<std::int64_t>());
-    if (negative || magnitude > static_cast<std::uint64_t>(f.max)) {
+    // A number beyond int64 reads as unsigned, so each form is compared in its own type.
+    const bool inRange = it->is_number_unsigned()
+                             ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(f.max)
+                             : it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= f.max;
+    if (!inRange) {
       return refuse(std::string("\"") + f.key + "\" = " + it->dump() + " is outside 0 .. " + std::to_string(f.max));
     }
-    config.*f.field = static_cast<int>(magnitude);
+    config.*f.field = it->get<int>();
   }
   return config;
 }
