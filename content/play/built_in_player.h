@@ -16,6 +16,8 @@
 #include <random>
 #include <string>
 
+#include "content/play/equipment_player.h"
+
 namespace engine {
 class Button;
 }
@@ -59,6 +61,7 @@ class BuiltInPlayer {
   void Frame();
 
   const Counts& Totals() const { return _totals; }
+  const EquipmentPlayer& Equipment() const { return _equipment; }
   // The number of levels completed, then the next level on screen (its index saved), once
   // PlayLevels' count is reached.
   bool FinishedLevels(int levels) const { return _totals.levelsCompleted >= levels && _nextLevelShown; }
@@ -122,6 +125,7 @@ class BuiltInPlayer {
   int _videosUnavailable = 0;
   double _coinsBeforeClaim = 0.0;
   Counts _totals;
+  EquipmentPlayer _equipment{_print};
 };
 
 }  // namespace zindle::content
