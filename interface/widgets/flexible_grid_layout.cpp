@@ -47,7 +47,7 @@ FlexibleGridResult LayoutFlexibleGrid(const FlexibleGridParameters& parameters, 
   }
   if (p.fitType == FitType::Width || p.fitType == FitType::FixedColumns) {
     p.rows = CeilDiv(n, p.columns);
-  } else {
+  } else if (p.fitType == FitType::Height || p.fitType == FitType::FixedRows) {
     p.columns = CeilDiv(n, p.rows);
   }
   if (n == 0 || p.rows <= 0 || p.columns <= 0) return result;
