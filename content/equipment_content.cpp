@@ -23,6 +23,7 @@
 #include "interface/equipment/equipment_layout.h"
 #include "interface/equipment/equipment_page_related_buttons.h"
 #include "interface/equipment/equipment_window_controller.h"
+#include "interface/equipment/skin_affordable_hints.h"
 #include "interface/equipment/skin_slot_view.h"
 #include "interface/equipment/skin_slot_views.h"
 #include "interface/widgets/flexible_grid_layout.h"
@@ -279,16 +280,21 @@ void RegisterEquipmentContent() {
 
 engine::Button* BuildEquipmentButton(engine::Transform* screen) {
   RectTransform* rect = RectTransform::Create(kEquipmentButtonName, screen);
-  rect->SetAnchorMin(glm::vec2(0.0f));
-  rect->SetAnchorMax(glm::vec2(0.0f));
-  rect->SetSizeDelta(glm::vec2(240.0f, 120.0f));
-  rect->SetAnchoredPosition(glm::vec2(150.0f, 90.0f));
+  // At the left edge, clear of the aim area's middle where the finger lands.
+  rect->SetAnchorMin(glm::vec2(0.0f, 0.5f));
+  rect->SetAnchorMax(glm::vec2(0.0f, 0.5f));
+  rect->SetSizeDelta(glm::vec2(160.0f, 120.0f));
+  rect->SetAnchoredPosition(glm::vec2(100.0f, 0.0f));
   GameObject* go = rect->GetGameObject();
   go->SetActive(false);
   go->AddComponent<engine::Image>();
   auto* button = go->AddComponent<engine::Button>();
-  LocalizeOn(MakeText("Label", go->GetTransform(), glm::vec2(0.0f), glm::vec2(220.0f, 100.0f)))->SetTerm("Equipment/Open");
+  LocalizeOn(MakeText("Label", go->GetTransform(), glm::vec2(0.0f), glm::vec2(150.0f, 100.0f)))->SetTerm("Equipment/Open");
   go->AddComponent<OpenWindowButton>()->OrWindowID = EquipmentWindowController::kWindowID;
+  // On while a skin is worth a look.
+  engine::Image* badge = Child("Badge", go->GetTransform(), glm::vec2(60.0f, 50.0f), glm::vec2(40.0f))->AddComponent<engine::Image>();
+  badge->SetRaycastTarget(false);
+  go->AddComponent<AnySkinAffordableHint>()->Badge = badge->GetGameObject();
   go->SetActive(true);
   return button;
 }

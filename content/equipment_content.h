@@ -3,7 +3,7 @@
 // (skins/thumbnail_meshes.json: mesh name -> "cube" or "sphere"), the selection variables, the
 // slot template "Equipment/SkinSlot", the window template "Windows/Equipment" (a tab per skin
 // kind, nine slots a page, the selected skin with its buy button, the gift video button) and the
-// button on screen "Main" that opens it.
+// button on screen "Main" that opens it, with a badge while a skin is worth a look.
 
 namespace engine {
 class Button;
@@ -19,7 +19,7 @@ inline constexpr const char* kEquipmentButtonName = "EquipmentButton";
 // After the skins are registered. A mesh file that does not read throws std::runtime_error naming
 // it; a shape it does not know (or a mesh that is not registered) is logged and left as it is.
 void RegisterEquipmentContent();
-// On the play screen, at its lower left corner.
+// On the play screen, at the middle of its left edge.
 engine::Button* BuildEquipmentButton(engine::Transform* screen);
 
 }  // namespace zindle::content

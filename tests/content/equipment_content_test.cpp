@@ -21,6 +21,7 @@
 #include "interface/canvas_mesh/canvas_mesh_renderer.h"
 #include "interface/equipment/buy_selected_skin_button.h"
 #include "interface/equipment/equipment_layout.h"
+#include "interface/equipment/skin_affordable_hints.h"
 #include "interface/equipment/skin_slot_view.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
@@ -52,6 +53,13 @@ TEST_F(EquipmentContentTest, TheBallTabShowsTheContentsBallsAndBuyingPaysBeforeI
 
   engine::Button* open = NamedIn(ZindleGame::ScreenMgr()->ActiveSceneController(), content::kEquipmentButtonName);
   ASSERT_NE(open, nullptr);
+  auto* badge = open->GetComponent<AnySkinAffordableHint>();
+  ASSERT_NE(badge, nullptr);
+  EXPECT_TRUE(badge->Badge->activeSelf()) << "400 coins pay for an unseen skin";
+  currencies->SetCurrency("coins", 50.0, DirtyFlag::Immediate);
+  EXPECT_FALSE(badge->Badge->activeSelf()) << "50 coins pay for none";
+  currencies->SetCurrency("coins", 400.0, DirtyFlag::Immediate);
+  EXPECT_TRUE(badge->Badge->activeSelf());
   open->onClick().Invoke();
   WindowManager* windows = ZindleGame::WindowMgr();
   ASSERT_TRUE(game.RunUntil([&] {

@@ -8,6 +8,20 @@
 
 namespace engine {
 
+namespace {
+
+void AssignPrimitive(Mesh& mesh, std::vector<glm::vec3> vertices, std::vector<glm::vec3> normals, std::vector<glm::vec4> tangents,
+            std::vector<glm::vec2> uvs, std::vector<int> triangles) {
+  mesh.Clear();
+  mesh.SetVertices(std::move(vertices));
+  mesh.SetNormals(std::move(normals));
+  mesh.SetTangents(std::move(tangents));
+  mesh.SetUVs(0, std::move(uvs));
+  mesh.SetTriangles(std::move(triangles));
+}
+
+}  // namespace
+
 void FillCubeMesh(Mesh& mesh, float halfSize) {
   struct Face {
     glm::vec3 normal, u, v;
@@ -33,12 +47,7 @@ void FillCubeMesh(Mesh& mesh, float halfSize) {
     }
     triangles.insert(triangles.end(), {start, start + 1, start + 2, start, start + 2, start + 3});
   }
-  mesh.Clear();
-  mesh.SetVertices(std::move(vertices));
-  mesh.SetNormals(std::move(normals));
-  mesh.SetTangents(std::move(tangents));
-  mesh.SetUVs(0, std::move(uvs));
-  mesh.SetTriangles(std::move(triangles));
+  AssignPrimitive(mesh, std::move(vertices), std::move(normals), std::move(tangents), std::move(uvs), std::move(triangles));
 }
 
 void FillSphereMesh(Mesh& mesh, int segments, int rings, float radius) {
@@ -69,12 +78,7 @@ void FillSphereMesh(Mesh& mesh, int segments, int rings, float radius) {
       if (r != rings - 1) triangles.insert(triangles.end(), {b, d, c});
     }
   }
-  mesh.Clear();
-  mesh.SetVertices(std::move(vertices));
-  mesh.SetNormals(std::move(normals));
-  mesh.SetTangents(std::move(tangents));
-  mesh.SetUVs(0, std::move(uvs));
-  mesh.SetTriangles(std::move(triangles));
+  AssignPrimitive(mesh, std::move(vertices), std::move(normals), std::move(tangents), std::move(uvs), std::move(triangles));
 }
 
 }  // namespace engine
