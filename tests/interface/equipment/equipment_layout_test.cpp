@@ -77,6 +77,8 @@ class EquipmentLayoutTest : public skins_test::SkinsTest {
     GameObject* stars = GameObject::Create("stars", root.GetTransform());
     auto* quality = stars->AddComponent<zindle::SkinQualityView>();
     for (int i = 0; i < 5; ++i) quality->Stars.emplace_back(GameObject::Create("star", stars->GetTransform())->AddComponent<engine::Image>());
+    GameObject* active = GameObject::Create("active", root.GetTransform());
+    active->AddComponent<zindle::SkinActiveHighlightView>()->Highlight = active->AddComponent<engine::CanvasGroup>();
     GameObject* hint = GameObject::Create("hint", root.GetTransform());
     auto* hintView = hint->AddComponent<zindle::SkinAffordableHintView>();
     hintView->Hint = hint->AddComponent<engine::CanvasGroup>();
@@ -199,9 +201,17 @@ TEST_F(EquipmentLayoutTest, ALockedSkinIsSelectedOnlyAndAnOwnedOneIsEquippedAndS
   EXPECT_EQ(selected->Value(), skins_.neon);
   EXPECT_TRUE(SkinsManager::IsActiveSkin(skins_.classic));
 
+  const auto highlight = [&](const SkinDefinition* skin) {
+    return SlotOf(tab, skin)->GetGameObject()->GetComponentInChildren<zindle::SkinActiveHighlightView>(true)->Highlight->alpha();
+  };
+  EXPECT_EQ(highlight(skins_.classic), 1.0f);
+  EXPECT_EQ(highlight(skins_.candy), 0.0f);
+
   SlotOf(tab, skins_.candy)->SlotButton->onClick().Invoke();
   EXPECT_EQ(selected->Value(), skins_.candy);
   EXPECT_TRUE(SkinsManager::IsActiveSkin(skins_.candy));
+  EXPECT_EQ(highlight(skins_.classic), 0.0f) << "the active highlight follows the kind's active skin";
+  EXPECT_EQ(highlight(skins_.candy), 1.0f);
 }
 
 // ---- the buy button ----
