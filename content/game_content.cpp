@@ -10,6 +10,7 @@
 
 #include "content/ads_settings.h"
 #include "content/debug_window_content.h"
+#include "content/equipment_content.h"
 #include "content/game_world.h"
 #include "content/hud_content.h"
 #include "content/kicker_content.h"
@@ -383,6 +384,7 @@ void BuildMainScene(engine::Scene&) {
   go->AddComponent<engine::GraphicRaycaster>();
   BuildAimArea(go->GetTransform());
   BuildHud(go->GetTransform());
+  BuildEquipmentButton(go->GetTransform());
   auto* controller = go->AddComponent<MainScreenController>();
   controller->LevelManager = LevelManager::Instance();
   controller->ShowBanner = true;
@@ -405,6 +407,7 @@ void HandContentPaths() {
 void RegisterGameContent() {
   HandContentPaths();
   RegisterAssets();
+  RegisterEquipmentContent();
   LoadLanguages();
   RegisterLookAssets();
   RegisterConfirmationWindow();

@@ -178,6 +178,10 @@ void BuiltInPlayer::Drag() {
 void BuiltInPlayer::Frame() {
   if (!Subscribe()) return;
   if (const std::string board = _quests.Frame(); !board.empty()) _print(board);
+  if ((_phase == Phase::Waiting || _phase == Phase::Settling) && _equipment.Frame(_totals.levelsCompleted, ReadyToAim())) {
+    _phase = Phase::Waiting;
+    return;
+  }
   if ((_phase == Phase::Waiting || _phase == Phase::Settling) && AnswerWindow()) {
     _phase = Phase::Waiting;
     return;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "content/play/quests_player.h"
+#include "content/play/equipment_player.h"
 
 namespace engine {
 class Button;
@@ -61,6 +62,7 @@ class BuiltInPlayer {
   void Frame();
 
   const Counts& Totals() const { return _totals; }
+  const EquipmentPlayer& Equipment() const { return _equipment; }
   // The number of levels completed, then the next level on screen (its index saved), once
   // PlayLevels' count is reached.
   bool FinishedLevels(int levels) const { return _totals.levelsCompleted >= levels && _nextLevelShown; }
@@ -125,6 +127,7 @@ class BuiltInPlayer {
   double _coinsBeforeClaim = 0.0;
   QuestsPlayer _quests;
   Counts _totals;
+  EquipmentPlayer _equipment{_print};
 };
 
 }  // namespace zindle::content

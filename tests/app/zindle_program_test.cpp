@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
 #include <fstream>
 #include <sstream>
 #include <ostream>
@@ -487,6 +488,74 @@ TEST_F(SkinsProgramTest, QuestsFillCountAndPayAndTheNextRunRestoresTheBoard) {
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_NE(second.output.find("zindle: quests ready from level 3: " + board + "\n"), std::string::npos)
       << board << "\n" << second.output;
+}
+
+// Every third level the player opens the equipment window and buys the dearest skin it can pay
+// for: each purchase is told, the last one bought of a kind is worn, the player file owns them and
+// the currency file holds what is left; the next run still wears and owns them.
+class EquipmentProgramTest : public SkinsProgramTest {
+ protected:
+  nlohmann::json ReadCurrencies() const {
+    const auto settings = zindle::StorageSettings::Current();
+    zindle::Crypt cipher(zindle::DataStorageUtils::AddStrings(kDevice, settings->KeyWord("_CRC")), settings->Salt(), 128, 2);
+    std::ifstream in(data_ / "_CRC.dat", std::ios::binary);
+    const std::string sealed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!cipher.Decrypt(sealed, text, true)) return nullptr;
+    return nlohmann::json::parse(text);
+  }
+};
+
+TEST_F(EquipmentProgramTest, SkinsBoughtInTheEquipmentWindowArePaidWornSavedAndKept) {
+  const ProgramRun run = RunPlay({"--levels", "12", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  struct Purchase {
+    std::string kind, skin;
+    double price = 0.0, left = 0.0;
+  };
+  std::vector<Purchase> purchases;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string told = "zindle: equipment: bought ";
+    if (line.rfind(told, 0) != 0) continue;
+    Purchase p;
+    std::istringstream words(line.substr(told.size()));
+    std::string skinWord, forWord, coinsWord;
+    words >> p.kind >> skinWord >> std::quoted(p.skin) >> forWord >> p.price;
+    const std::size_t left = line.find("coins left ");
+    ASSERT_NE(left, std::string::npos) << line;
+    p.left = std::stod(line.substr(left + 11));
+    EXPECT_NE(line.find("; wearing it"), std::string::npos) << line;
+    purchases.push_back(p);
+  }
+  ASSERT_FALSE(purchases.empty()) << run.output;
+
+  const nlohmann::json player = ReadPlayer();
+  ASSERT_TRUE(player.is_object());
+  for (const Purchase& p : purchases) EXPECT_EQ(player["sk"][p.skin]["s"], 2) << p.skin << ": " << player.dump();
+  const Purchase& last = purchases.back();
+  const std::string kind = last.kind == "ball" ? "BallSkinDefinition" : "CharacterSkinDefinition";
+  EXPECT_EQ(player["act"][kind], last.skin) << player.dump();
+  const std::size_t equipped = run.output.find("zindle: equipped: ");
+  ASSERT_NE(equipped, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\"" + last.skin + "\"", equipped), std::string::npos) << run.output.substr(equipped);
+
+  // The saved balance is the one the run ended with.
+  const nlohmann::json currencies = ReadCurrencies();
+  ASSERT_TRUE(currencies.is_object());
+  const std::string coinsLine = "zindle: coins ";
+  const std::size_t at = run.output.find(coinsLine);
+  ASSERT_NE(at, std::string::npos);
+  const double held = std::stod(run.output.substr(at + coinsLine.size()));
+  EXPECT_NE(currencies.dump().find("\"V\":" + nlohmann::json(held).dump()), std::string::npos) << currencies.dump();
+
+  const ProgramRun again = RunPlay({"--levels", "1", "--data", data_.string()});
+  ASSERT_EQ(again.status, 0) << again.output;
+  const std::size_t skins = again.output.find("zindle: skins: ");
+  ASSERT_NE(skins, std::string::npos) << again.output;
+  const std::string worn = again.output.substr(skins, again.output.find('\n', skins) - skins);
+  EXPECT_NE(worn.find(last.kind + " \"" + last.skin + "\""), std::string::npos) << worn;
+  for (const Purchase& p : purchases) EXPECT_EQ(ReadPlayer()["sk"][p.skin]["s"], 2) << p.skin;
 }
 
 }  // namespace

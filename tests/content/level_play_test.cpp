@@ -144,8 +144,8 @@ TEST_F(LevelPlayTest, TheNextStartContinuesFromTheSavedLevel) {
 }
 
 // The after-level window pays each level through the currency service; what the player is told
-// it got (with the gifts' and the quests' coins, less the skins it bought from offers) adds up to
-// the balance the wallet holds and the currency file keeps.
+// it got (with the gifts' and the quests' coins, less the skins it bought from offers and in the
+// equipment window) adds up to the balance the wallet holds and the currency file keeps.
 TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
   GameSession game(data);
   ASSERT_TRUE(game.ReachedMain());
@@ -157,7 +157,7 @@ TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
   double claimed = 0.0;
   int claims = 0;
   for (const std::string& line : lines) {
-    if (line.find("the player buys it") != std::string::npos) {
+    if (line.find("the player buys it") != std::string::npos || line.rfind("equipment: bought ", 0) == 0) {
       claimed -= std::stod(line.substr(line.find(" for ") + 5));
       continue;
     }
