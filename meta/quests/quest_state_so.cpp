@@ -36,10 +36,6 @@ void QuestStateSO::SetCompletionReward(std::shared_ptr<AZindleRewardInstance> re
 }
 
 void QuestStateSO::OnDeserialized() {
-  if (_currentCount < 0) {
-    engine::Log::Warning("[QuestStateSO] 'val' " + std::to_string(_currentCount) + " is below 0; 0 is used");
-    _currentCount = 0;
-  }
   if (!IsSoundQuestModifier(_rewardMod)) {
     engine::Log::Warning("[QuestStateSO] 'rewMod' is not a number above 0; 1 is used");
     _rewardMod = 1.0f;

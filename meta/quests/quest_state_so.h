@@ -11,6 +11,7 @@
 // board turns it into a save at the end of the frame. Setting TimeCompleted raises nothing.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -48,7 +49,7 @@ class QuestStateSO {
   template <class V>
   void Describe(V& v) {
     SaveMembers::Member(v, kOwner, "q", _questType);
-    SaveMembers::Member(v, kOwner, "val", _currentCount);
+    SaveMembers::RangeMember(v, kOwner, "val", _currentCount, 0, std::numeric_limits<int>::max());
     SaveMembers::Member(v, kOwner, "new", _isNew);
     SaveMembers::Member(v, kOwner, "rewMod", _rewardMod);
     SaveMembers::Member(v, kOwner, "reqMod", _requiredCountMod);
@@ -56,7 +57,7 @@ class QuestStateSO {
     SaveMembers::Member(v, kOwner, "t_rec", _timeReceived);
     SaveMembers::Member(v, kOwner, "t_com", _timeCompleted);
   }
-  // Puts values out of range back to their built-in ones (logged).
+  // Puts modifiers out of range back to 1 (logged).
   void OnDeserialized();
 
  private:
