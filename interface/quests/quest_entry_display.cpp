@@ -67,6 +67,7 @@ void QuestEntryDisplay::Unlink() {
 
 void QuestEntryDisplay::LinkQuest(const std::shared_ptr<Quest>& quest) {
   Unlink();
+  if (quest != _linkedQuest) _ribbonShownFor = nullptr;
   _linkedQuest = quest;
   if (_linkedQuest) _linkedQuest->SignalStateChanged.Connect(this, engine::SlotId{1}, [this] { RefreshProgress(); });
   RefreshProgress();
@@ -78,9 +79,12 @@ void QuestEntryDisplay::RefreshProgress() {
   if (quest == nullptr) return;
   UpdateProgressDisplay(quest->CurrentCount(), quest->RequiredCount(), quest->CurrentProgress());
   if (engine::GameObject* ribbon = NewRibbon.Get()) {
-    const bool isNew = quest->State() && quest->State()->IsNew();
-    ribbon->SetActive(isNew);
-    if (isNew) quest->State()->SetIsNew(false);
+    // The flag is cleared by the first refresh; the ribbon stays for the rest of this display.
+    if (quest->State() && quest->State()->IsNew()) {
+      quest->State()->SetIsNew(false);
+      _ribbonShownFor = quest;
+    }
+    ribbon->SetActive(_ribbonShownFor == quest);
   }
   const bool claimable = quest->IsClaimable();
   if (engine::GameObject* inactive = InactiveState.Get()) inactive->SetActive(!claimable);
@@ -105,6 +109,7 @@ void QuestEntryDisplay::OnWillRecycle() {
   ListenToButtons(false);
   Unlink();
   _linkedQuest.reset();
+  _ribbonShownFor = nullptr;
   BaseTaskEntryDisplay::OnWillRecycle();
 }
 

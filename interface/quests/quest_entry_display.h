@@ -59,6 +59,8 @@ class QuestEntryDisplay : public BaseTaskEntryDisplay {
   void Unlink();
 
   std::shared_ptr<Quest> _linkedQuest;
+  // The quest whose new flag this row cleared while showing it; identity only.
+  const Quest* _ribbonShownFor = nullptr;
   bool _listeningToButtons = false;
 };
 
