@@ -38,6 +38,42 @@
 
 namespace questuitest {
 
+// The game's row: a 600 x 150 rectangle with its content wrapper, progress bar, reward, new
+// ribbon, claimable and inactive looks, and claim, fake-claim and cancel buttons.
+inline void BuildQuestRow(engine::GameObject& root) {
+  root.SetName("QuestRow");
+  engine::RectTransform::Ensure(&root)->SetSizeDelta(glm::vec2(600.0f, 150.0f));
+  auto* row = root.AddComponent<zindle::QuestEntryDisplay>();
+  auto* content = engine::GameObject::Create("Content", root.GetTransform());
+  engine::RectTransform::Ensure(content);
+  row->ContentWrapper = content->GetTransform();
+  const auto child = [content](const char* name) {
+    auto* go = engine::GameObject::Create(name, content->GetTransform());
+    engine::RectTransform::Ensure(go);
+    return go;
+  };
+  auto* progress = child("Progress")->AddComponent<zindle::QuestProgressBar>();
+  progress->ProgressText = progress->GetGameObject()->AddComponent<engine::Text>();
+  progress->ProgressFill = child("Fill")->AddComponent<engine::Image>();
+  row->ProgressDisplay = progress;
+  row->NewRibbon = child("NewRibbon");
+  row->ClaimableState = child("Claimable");
+  row->InactiveState = child("Inactive");
+  row->ClaimButton = child("ClaimButton")->AddComponent<engine::Button>();
+  row->FakeClaimButton = child("FakeClaimButton")->AddComponent<engine::Button>();
+  row->CancelButton = child("CancelButton")->AddComponent<engine::Button>();
+  auto* reward = child("Reward")->AddComponent<zindle::CurrencyDisplay>();
+  reward->TextField = reward->GetGameObject()->AddComponent<engine::Text>();
+  row->RewardDisplay = reward;
+}
+
+// A click on the button, as the event system sends it.
+inline void PressButton(engine::Button* button) {
+  engine::PointerEventData click;
+  click.button = engine::InputButton::Left;
+  button->OnPointerClick(click);
+}
+
 class QuestBoardTest : public test_support::LoadedSaveDataTest {
  protected:
   void SetUp() override {
@@ -89,40 +125,9 @@ class QuestBoardTest : public test_support::LoadedSaveDataTest {
 
   static void Goal() { zindle::ZindleGame::EventAggregator()->Trigger(zindle::EventGoalScored(0, nullptr)); }
 
-  // The game's row: a 600 x 150 rectangle with its content wrapper, progress bar, reward, new
-  // ribbon, claimable and inactive looks, and claim, fake-claim and cancel buttons.
-  static void BuildRow(engine::GameObject& root) {
-    root.SetName("QuestRow");
-    engine::RectTransform::Ensure(&root)->SetSizeDelta(glm::vec2(600.0f, 150.0f));
-    auto* row = root.AddComponent<zindle::QuestEntryDisplay>();
-    auto* content = engine::GameObject::Create("Content", root.GetTransform());
-    engine::RectTransform::Ensure(content);
-    row->ContentWrapper = content->GetTransform();
-    const auto child = [content](const char* name) {
-      auto* go = engine::GameObject::Create(name, content->GetTransform());
-      engine::RectTransform::Ensure(go);
-      return go;
-    };
-    auto* progress = child("Progress")->AddComponent<zindle::QuestProgressBar>();
-    progress->ProgressText = progress->GetGameObject()->AddComponent<engine::Text>();
-    progress->ProgressFill = child("Fill")->AddComponent<engine::Image>();
-    row->ProgressDisplay = progress;
-    row->NewRibbon = child("NewRibbon");
-    row->ClaimableState = child("Claimable");
-    row->InactiveState = child("Inactive");
-    row->ClaimButton = child("ClaimButton")->AddComponent<engine::Button>();
-    row->FakeClaimButton = child("FakeClaimButton")->AddComponent<engine::Button>();
-    row->CancelButton = child("CancelButton")->AddComponent<engine::Button>();
-    auto* reward = child("Reward")->AddComponent<zindle::CurrencyDisplay>();
-    reward->TextField = reward->GetGameObject()->AddComponent<engine::Text>();
-    row->RewardDisplay = reward;
-  }
+  static void BuildRow(engine::GameObject& root) { BuildQuestRow(root); }
 
-  static void Press(engine::Button* button) {
-    engine::PointerEventData click;
-    click.button = engine::InputButton::Left;
-    button->OnPointerClick(click);
-  }
+  static void Press(engine::Button* button) { PressButton(button); }
 
   test_support::TableRemote remote;
   std::shared_ptr<reward_test::FakeRewardServices> services;
