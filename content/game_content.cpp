@@ -16,6 +16,7 @@
 #include "content/level_windows_content.h"
 #include "content/meta_windows_content.h"
 #include "content/look_assets_content.h"
+#include "content/quests_content.h"
 #include "content/rewards_content.h"
 #include "content/skins_content.h"
 #include "content/ui_build.h"
@@ -118,6 +119,7 @@ void RegisterAssets() {
       {{"PopupManager", "PopupManager"}, engine::Ref<engine::ScriptableObject>(RegisterPopupAssets())});
   RegisterRewardAssets(*global);
   engine::Resources::RegisterAsset("GlobalData", std::move(global));
+  RegisterQuestAssets();
 
   auto sceneList = std::make_unique<SceneLoadList>();
   try {
@@ -369,6 +371,7 @@ void BuildManagersScene(engine::Scene&) {
   analyticsObject->SetActive(true);
   GameObject::Create("EngagementTimeTracker", m)->AddComponent<EngagementTimeTracker>()->MoveUnderGlobalManager = false;
   GameObject::Create("CrashReporting", m)->AddComponent<CrashReportingInit>();
+  BuildQuestsManager(m);
 
   managers->SetActive(true);
 }

@@ -16,6 +16,8 @@
 #include <random>
 #include <string>
 
+#include "content/play/quests_player.h"
+
 namespace engine {
 class Button;
 }
@@ -121,6 +123,7 @@ class BuiltInPlayer {
   int _videosThisLevel = 0;
   int _videosUnavailable = 0;
   double _coinsBeforeClaim = 0.0;
+  QuestsPlayer _quests;
   Counts _totals;
 };
 
