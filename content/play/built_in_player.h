@@ -17,6 +17,7 @@
 #include <string>
 
 #include "content/play/quests_player.h"
+#include "content/play/quests_window_player.h"
 
 namespace engine {
 class Button;
@@ -124,6 +125,7 @@ class BuiltInPlayer {
   int _videosUnavailable = 0;
   double _coinsBeforeClaim = 0.0;
   QuestsPlayer _quests;
+  QuestsWindowPlayer _questsWindow;
   Counts _totals;
 };
 
