@@ -248,14 +248,16 @@ void BuildQuestsHud(engine::Transform* screen) {
   group->_hints.emplace_back(hint);
   go->SetActive(true);
 
-  // The banner across the top that announces each completed quest; tapping it opens the window.
+  // The banner that announces each completed quest; tapping it opens the window on that quest.
   auto* banner = GameObject::Create("QuestCompletedBanner", screen);
   banner->SetActive(false);
   RectTransform* bannerRect = RectTransform::Ensure(banner);
   bannerRect->SetAnchorMin(glm::vec2(0.5f, 1.0f));
   bannerRect->SetAnchorMax(glm::vec2(0.5f, 1.0f));
   bannerRect->SetSizeDelta(glm::vec2(700.0f, 160.0f));
-  bannerRect->SetAnchoredPosition(glm::vec2(0.0f, -300.0f));
+  // Above the top edge: its "QuestCompleted" animation drops it into view and "Reset" takes it
+  // back, so while no quest is announced it never takes a finger meant for the pitch.
+  bannerRect->SetAnchoredPosition(glm::vec2(0.0f, 200.0f));
   banner->AddComponent<engine::Image>();
   auto* popup = banner->AddComponent<QuestCompletedPopUp>();
   popup->Button = banner->AddComponent<engine::Button>();
