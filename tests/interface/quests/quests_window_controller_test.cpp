@@ -8,9 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "interface/quests/quest_completed_popup.h"
 #include "interface/quests/quest_entry_display.h"
 #include "meta/quests/a_event_based_quest_def.h"
 #include "meta/quests/quest.h"
+#include "meta/quests/quests_manager.h"
 #include "platform/engine/time.h"
 #include "tests/interface/meta_windows/meta_window_test_support.h"
 #include "tests/interface/quests/quests_ui_test_support.h"
@@ -141,6 +143,64 @@ TEST_F(QuestCancelTest, AQuestThatLeftTheBoardMeanwhileIsNotCancelledAgain) {
   manager->CloseWindow("Confirmation", std::any(true));
   Frames(3);
   EXPECT_EQ(sources, std::vector<zindle::QuestCancelSourceType>{zindle::QuestCancelSourceType::Prestige});
+}
+
+}  // namespace
+
+namespace {
+
+// The banner's tap, with a ready board behind it.
+class QuestPopUpTapTest : public QuestsWindowTest {
+ protected:
+  void SetUp() override {
+    QuestsWindowTest::SetUp();
+    LoadSaves();
+    zindle::SaveData::CampaignData()->SetCurrentCampaignLevelIndex(2);
+    fakeads::FakeAds::Register();
+    auto definition = std::make_unique<zindle::QuestDefScoreGoals>();
+    definition->AllowMod = false;
+    definition->RequiredCount = 1;
+    auto* def = engine::Resources::RegisterAsset("Goal", std::move(definition));
+    auto* go = engine::GameObject::Create("quests");
+    go->SetActive(false);
+    board = go->AddComponent<zindle::QuestsManager>();
+    board->RegInGlobalManager = true;
+    board->QuestDefinitions.emplace_back(def);
+    board->MainQuestDefinition = def;
+    board->MaxActiveQuestCountSetting = 1;
+    go->SetActive(true);
+    ASSERT_TRUE(test_support::StepUntilInRealTime([&] { Frames(1); }, [&] { return board->IsReady(); }));
+    auto* bannerObject = engine::GameObject::Create("banner");
+    banner = bannerObject->AddComponent<zindle::QuestCompletedPopUp>();
+    banner->Button = bannerObject->AddComponent<engine::Button>();
+    Frames(1);
+  }
+
+  zindle::QuestsManager* board = nullptr;
+  zindle::QuestCompletedPopUp* banner = nullptr;
+};
+
+TEST_F(QuestPopUpTapTest, TappingTheBannerReopensTheQuestsWindowOnItsQuest) {
+  Answer closed;
+  ASSERT_NE(Open("Quests", Context(QuestsWindowSource::QuestsButton), closed), nullptr);
+  const std::shared_ptr<zindle::Quest> quest = board->ActiveQuests()[0];
+  zindle::ZindleGame::EventAggregator()->Trigger(zindle::EventQuestCompleted(quest));
+  ASSERT_EQ(banner->CurrentlyShownQuest(), quest);
+
+  questuitest::PressButton(banner->Button.Get());
+  // The first opening was closed at once; the new one carries the banner's quest.
+  EXPECT_EQ(closed.calls, 1);
+  ASSERT_TRUE(IsOpen("Quests"));
+  EXPECT_EQ(QuestsWindowController::LastOpenSource(), QuestsWindowSource::CompletionPopupNotif);
+  ASSERT_NE(window->Context(), nullptr);
+  EXPECT_EQ(window->Context()->SourceQuest, quest);
+}
+
+TEST_F(QuestPopUpTapTest, TheBannerDoesNothingWhileTheBoardIsNotReady) {
+  engine::Destroy(board->GetGameObject());
+  Frames(1);
+  questuitest::PressButton(banner->Button.Get());
+  EXPECT_FALSE(IsOpen("Quests"));
 }
 
 }  // namespace
