@@ -18,6 +18,7 @@
 #include "content/meta_windows_content.h"
 #include "content/look_assets_content.h"
 #include "content/quests_content.h"
+#include "content/quests_windows_content.h"
 #include "content/rewards_content.h"
 #include "content/skins_content.h"
 #include "content/ui_build.h"
@@ -385,6 +386,7 @@ void BuildMainScene(engine::Scene&) {
   BuildAimArea(go->GetTransform());
   BuildHud(go->GetTransform());
   BuildEquipmentButton(go->GetTransform());
+  BuildQuestsHud(go->GetTransform());
   auto* controller = go->AddComponent<MainScreenController>();
   controller->LevelManager = LevelManager::Instance();
   controller->ShowBanner = true;
@@ -413,6 +415,7 @@ void RegisterGameContent() {
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();
   RegisterMetaWindowTemplates();
+  RegisterQuestsWindowTemplates();
   RegisterDebugWindow();
   engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);
   engine::SceneManager::RegisterScene(kLoaderScene, BuildLoaderScene);

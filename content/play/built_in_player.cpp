@@ -85,7 +85,7 @@ void TapButton(const engine::Button* button) {
 }
 
 BuiltInPlayer::BuiltInPlayer(std::uint32_t seed, Printer print, float missChance)
-    : _print(std::move(print)), _random(seed), _missChance(missChance) {}
+    : _print(std::move(print)), _random(seed), _missChance(missChance), _questsWindow(seed, _print) {}
 
 BuiltInPlayer::~BuiltInPlayer() {
   EventAggregator* bus = ZindleGame::EventAggregator();
@@ -188,6 +188,10 @@ void BuiltInPlayer::Frame() {
   }
   switch (_phase) {
     case Phase::Waiting:
+      if (ReadyToAim()) {
+        const IntVariable* index = LevelManager::Instance()->CurrentLevelIndex();
+        if (_questsWindow.MaybeOpen((index != nullptr ? index->Value() : _level) + 1)) break;
+      }
       if (_armed && ReadyToAim()) {
         _settleUntil = engine::Time::time() + kSettleSeconds;
         _phase = Phase::Settling;
@@ -253,6 +257,8 @@ bool BuiltInPlayer::AnswerWindow() {
     AnswerGift(*top);
   } else if (id == UnlockSkinOfferPopupDefinition::kWindowID) {
     AnswerSkinOffer(*top);
+  } else if (_questsWindow.Answer(*top)) {
+    _framesSinceTap = 0;
   }
   return true;
 }
@@ -385,8 +391,8 @@ void BuiltInPlayer::OnAfterLevelResult(EventAfterLevelResult& e) {
     ++_videosThisLevel;
   }
   const double after = Coins();
-  // The quests are claimed after the level's pay is counted.
-  const std::string quests = _quests.ClaimCompleted();
+  // Quests are claimed in their window; the claim line shows the board.
+  const std::string quests = QuestsWindowPlayer::BoardText();
   _print(fmt::format("level {} claimed: {} coins{}; coins {} -> {}; windows: {}; videos watched: {}{}{}{}{}",
                      e.Context ? e.Context->LevelNumber : 0, after - _coinsBeforeClaim,
                      multiplied ? fmt::format(" (x{} after a video)", e.Result->VideoMultiplier) : std::string(" (x1)"),

@@ -18,6 +18,7 @@
 
 #include "content/play/quests_player.h"
 #include "content/play/equipment_player.h"
+#include "content/play/quests_window_player.h"
 
 namespace engine {
 class Button;
@@ -126,6 +127,7 @@ class BuiltInPlayer {
   int _videosUnavailable = 0;
   double _coinsBeforeClaim = 0.0;
   QuestsPlayer _quests;
+  QuestsWindowPlayer _questsWindow;
   Counts _totals;
   EquipmentPlayer _equipment{_print};
 };

@@ -452,14 +452,14 @@ TEST_F(MetaWindowsProgramTest, APopupDueAfterALevelOpensIsAnsweredAndIsRecordedA
   EXPECT_EQ(app["popups"]["rate"]["lvl"], 2) << app.dump();
 }
 
-// From the unlock level the quest board fills and counts; the player claims what is complete after
-// each level's pay, and the board it leaves is the board the next run restores from quests.dat,
+// From the unlock level the quest board fills and counts; the player claims what is complete in
+// the quests window, and the board it leaves is the board the next run restores from quests.dat,
 // which holds Base64 text and the claims per definition.
 TEST_F(SkinsProgramTest, QuestsFillCountAndPayAndTheNextRunRestoresTheBoard) {
   const ProgramRun first = RunPlay({"--levels", "15", "--data", data_.string()});
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("zindle: quests ready from level 3: "), std::string::npos) << first.output;
-  EXPECT_NE(first.output.find("; quests claimed: \""), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find(": quests window from its button: claimed \""), std::string::npos) << first.output;
   // The last board the first run printed, after the claims of its last level.
   std::string board;
   std::istringstream lines(first.output);
@@ -567,6 +567,30 @@ TEST_F(EquipmentProgramTest, SkinsBoughtInTheEquipmentWindowArePaidWornSavedAndK
   const std::string worn = again.output.substr(skins, again.output.find('\n', skins) - skins);
   EXPECT_NE(worn.find(last.kind + " \"" + last.skin + "\""), std::string::npos) << worn;
   for (const Purchase& p : purchases) EXPECT_EQ(ReadPlayer()["sk"][p.skin]["s"], 2) << p.skin;
+}
+
+// When quests are complete the player opens the quests window from its button on the head-up
+// display, claims them there (their coins reach the wallet), now and then skips one through the
+// confirmation; the quests button's feature badge keeps the visit in the app data's "alerts".
+TEST_F(MetaWindowsProgramTest, TheQuestsWindowClaimsAndSkipsQuestsAndTheBadgeRemembersTheVisit) {
+  const ProgramRun run = RunPlay({"--levels", "15", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string visit = ": quests window from its button: claimed \"";
+  const std::size_t at = run.output.find(visit);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
+  // "coins A -> B": the rewards are in the wallet when the window closes.
+  const std::size_t coins = line.find("; coins ");
+  ASSERT_NE(coins, std::string::npos) << line;
+  const double before = std::stod(line.substr(coins + 8));
+  const double after = std::stod(line.substr(line.find(" -> ", coins) + 4));
+  EXPECT_GT(after, before) << line;
+  EXPECT_NE(run.output.find(" after the confirmation; coins "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Quests, Confirmation"), std::string::npos) << run.output;
+
+  const nlohmann::json app = ReadAppData();
+  ASSERT_TRUE(app.is_object());
+  EXPECT_TRUE(app["alerts"]["quests"]["_lastVisitTime"].is_string()) << app.dump();
 }
 
 }  // namespace

@@ -144,8 +144,9 @@ TEST_F(LevelPlayTest, TheNextStartContinuesFromTheSavedLevel) {
 }
 
 // The after-level window pays each level through the currency service; what the player is told
-// it got (with the gifts' and the quests' coins, less the skins it bought from offers and in the
-// equipment window) adds up to the balance the wallet holds and the currency file keeps.
+// it got (with the gifts' coins and the quests' claimed in their window, less the skins it bought
+// from offers and in the equipment window) adds up to the balance the wallet holds and the currency
+// file keeps.
 TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
   GameSession game(data);
   ASSERT_TRUE(game.ReachedMain());
@@ -159,6 +160,15 @@ TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
   for (const std::string& line : lines) {
     if (line.find("the player buys it") != std::string::npos || line.rfind("equipment: bought ", 0) == 0) {
       claimed -= std::stod(line.substr(line.find(" for ") + 5));
+      continue;
+    }
+    // A visit of the quests window: ": quests window from its button: claimed \"Name\" 40 coins, ...".
+    if (const auto window = line.find(": quests window from its button: claimed "); window != std::string::npos) {
+      const auto end = std::min(line.find("; skipped ", window), line.find("; coins ", window));
+      std::string rest = line.substr(window, end - window);
+      for (auto quote = rest.find("\" "); quote != std::string::npos; quote = rest.find("\" ", quote + 2)) {
+        claimed += std::stod(rest.substr(quote + 2));
+      }
       continue;
     }
     const auto at = line.find(" claimed: ");
