@@ -15,6 +15,7 @@
 #include "content/kicker_content.h"
 #include "content/level_windows_content.h"
 #include "content/meta_windows_content.h"
+#include "content/purchases_content.h"
 #include "content/look_assets_content.h"
 #include "content/rewards_content.h"
 #include "content/skins_content.h"
@@ -59,6 +60,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/sdk/remote_config.h"
+#include "platform/sdk/store.h"
 #include "platform/serialization/serializer.h"
 #include "services/ads/ad_remover.h"
 #include "services/ads/banner_display_manager.h"
@@ -117,6 +119,7 @@ void RegisterAssets() {
   global->RegisteredScriptableObjectList->push_back(
       {{"PopupManager", "PopupManager"}, engine::Ref<engine::ScriptableObject>(RegisterPopupAssets())});
   RegisterRewardAssets(*global);
+  RegisterPurchaseAssets();
   engine::Resources::RegisterAsset("GlobalData", std::move(global));
 
   auto sceneList = std::make_unique<SceneLoadList>();
@@ -369,6 +372,7 @@ void BuildManagersScene(engine::Scene&) {
   analyticsObject->SetActive(true);
   GameObject::Create("EngagementTimeTracker", m)->AddComponent<EngagementTimeTracker>()->MoveUnderGlobalManager = false;
   GameObject::Create("CrashReporting", m)->AddComponent<CrashReportingInit>();
+  BuildPurchaseManagers(m);
 
   managers->SetActive(true);
 }
@@ -380,6 +384,7 @@ void BuildMainScene(engine::Scene&) {
   go->AddComponent<engine::GraphicRaycaster>();
   BuildAimArea(go->GetTransform());
   BuildHud(go->GetTransform());
+  BuildPurchaseButtons(go->GetTransform());
   auto* controller = go->AddComponent<MainScreenController>();
   controller->LevelManager = LevelManager::Instance();
   controller->ShowBanner = true;
@@ -397,6 +402,8 @@ void HandContentPaths() {
   if (!StorageSettings::HasPath()) StorageSettings::SetPath((dir / "settings" / "storage.json").string());
   engine::RemoteConfig& remote = engine::RemoteConfig::Shared();
   if (remote.Settings().valuesFile.empty()) remote.SetValuesFile((dir / "remote.json").string());
+  engine::Store& store = engine::Store::Shared();
+  if (store.CatalogFile().empty()) store.SetCatalogFile((dir / "settings" / "products.json").string());
 }
 
 void RegisterGameContent() {
@@ -407,6 +414,7 @@ void RegisterGameContent() {
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();
   RegisterMetaWindowTemplates();
+  RegisterPurchaseWindowTemplates();
   RegisterDebugWindow();
   engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);
   engine::SceneManager::RegisterScene(kLoaderScene, BuildLoaderScene);

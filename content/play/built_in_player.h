@@ -16,6 +16,8 @@
 #include <random>
 #include <string>
 
+#include "content/play/purchases_player.h"
+
 namespace engine {
 class Button;
 }
@@ -59,6 +61,8 @@ class BuiltInPlayer {
   void Frame();
 
   const Counts& Totals() const { return _totals; }
+  // The run's purchases (see PurchasesPlayer::Summary).
+  std::string PurchasesSummary() { return _purchases.Summary(); }
   // The number of levels completed, then the next level on screen (its index saved), once
   // PlayLevels' count is reached.
   bool FinishedLevels(int levels) const { return _totals.levelsCompleted >= levels && _nextLevelShown; }
@@ -122,6 +126,7 @@ class BuiltInPlayer {
   int _videosUnavailable = 0;
   double _coinsBeforeClaim = 0.0;
   Counts _totals;
+  PurchasesPlayer _purchases;
 };
 
 }  // namespace zindle::content
