@@ -97,6 +97,14 @@ class StoreTest : public ::testing::Test {
     store.Update();
   }
 
+  // A first run in which the game answers Pending for a bought coin pack.
+  void BuyLeftPending(Store& store, RecordingListener& listener) {
+    Init(store, listener);
+    listener.answers["coins_small"] = PurchaseProcessingResult::Pending;
+    store.InitiatePurchase("coins_small");
+    store.Update();
+  }
+
   std::filesystem::path dir_;
 };
 
@@ -260,10 +268,7 @@ TEST_F(StoreTest, PendingAndDeferredPurchasesSurviveARestartAndComeOnceEach) {
   {
     auto store = NewRun();
     RecordingListener listener;
-    Init(*store, listener);
-    listener.answers["coins_small"] = PurchaseProcessingResult::Pending;
-    store->InitiatePurchase("coins_small");
-    store->Update();
+    BuyLeftPending(*store, listener);
     store->ScriptNextPurchase(Store::Outcome::Deferred());
     store->InitiatePurchase("noads");
     store->Update();
@@ -301,10 +306,7 @@ TEST_F(StoreTest, APurchaseGrantedLaterIsConfirmedAndNotDeliveredAgain) {
   {
     auto store = NewRun();
     RecordingListener listener;
-    Init(*store, listener);
-    listener.answers["coins_small"] = PurchaseProcessingResult::Pending;
-    store->InitiatePurchase("coins_small");
-    store->Update();
+    BuyLeftPending(*store, listener);
     ASSERT_EQ(store->Pending().size(), 1u);
     engine::Product granted = *store->WithID("coins_small");
     granted.transactionID = store->Pending()[0].transactionID;
