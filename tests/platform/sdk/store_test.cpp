@@ -348,6 +348,21 @@ TEST_F(StoreTest, ADetachedListenerHearsNothingMore) {
   store->Detach(listener);
   store->Update();
   EXPECT_TRUE(listener.heard.empty());
+  EXPECT_FALSE(store->IsInitialized());
+
+  // A new listener initialises afresh and gets what was left pending: the purchase nobody heard
+  // of (it was paid for) and the one answered Pending.
+  RecordingListener next;
+  next.answers["coins_small"] = PurchaseProcessingResult::Pending;
+  Init(*store, next);
+  store->InitiatePurchase("coins_small");
+  store->Update();
+  store->Detach(next);
+  RecordingListener third;
+  Init(*store, third);
+  store->Update();
+  EXPECT_EQ(third.Take(), (Strings{"initialized", "process coins_small T1 Complete", "process coins_small T2 Complete"}));
+  EXPECT_TRUE(store->Pending().empty());
 }
 
 }  // namespace
