@@ -16,6 +16,7 @@
 #include "content/kicker_content.h"
 #include "content/level_windows_content.h"
 #include "content/meta_windows_content.h"
+#include "content/purchases_content.h"
 #include "content/look_assets_content.h"
 #include "content/quests_content.h"
 #include "content/quests_windows_content.h"
@@ -62,6 +63,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/sdk/remote_config.h"
+#include "platform/sdk/store.h"
 #include "platform/serialization/serializer.h"
 #include "services/ads/ad_remover.h"
 #include "services/ads/banner_display_manager.h"
@@ -120,6 +122,7 @@ void RegisterAssets() {
   global->RegisteredScriptableObjectList->push_back(
       {{"PopupManager", "PopupManager"}, engine::Ref<engine::ScriptableObject>(RegisterPopupAssets())});
   RegisterRewardAssets(*global);
+  RegisterPurchaseAssets();
   engine::Resources::RegisterAsset("GlobalData", std::move(global));
   RegisterQuestAssets();
 
@@ -374,6 +377,7 @@ void BuildManagersScene(engine::Scene&) {
   GameObject::Create("EngagementTimeTracker", m)->AddComponent<EngagementTimeTracker>()->MoveUnderGlobalManager = false;
   GameObject::Create("CrashReporting", m)->AddComponent<CrashReportingInit>();
   BuildQuestsManager(m);
+  BuildPurchaseManagers(m);
 
   managers->SetActive(true);
 }
@@ -387,6 +391,7 @@ void BuildMainScene(engine::Scene&) {
   BuildHud(go->GetTransform());
   BuildEquipmentButton(go->GetTransform());
   BuildQuestsHud(go->GetTransform());
+  BuildPurchaseButtons(go->GetTransform());
   auto* controller = go->AddComponent<MainScreenController>();
   controller->LevelManager = LevelManager::Instance();
   controller->ShowBanner = true;
@@ -404,6 +409,8 @@ void HandContentPaths() {
   if (!StorageSettings::HasPath()) StorageSettings::SetPath((dir / "settings" / "storage.json").string());
   engine::RemoteConfig& remote = engine::RemoteConfig::Shared();
   if (remote.Settings().valuesFile.empty()) remote.SetValuesFile((dir / "remote.json").string());
+  engine::Store& store = engine::Store::Shared();
+  if (store.CatalogFile().empty()) store.SetCatalogFile((dir / "settings" / "products.json").string());
 }
 
 void RegisterGameContent() {
@@ -416,6 +423,7 @@ void RegisterGameContent() {
   RegisterLevelWindowTemplates();
   RegisterMetaWindowTemplates();
   RegisterQuestsWindowTemplates();
+  RegisterPurchaseWindowTemplates();
   RegisterDebugWindow();
   engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);
   engine::SceneManager::RegisterScene(kLoaderScene, BuildLoaderScene);

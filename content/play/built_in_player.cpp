@@ -85,7 +85,7 @@ void TapButton(const engine::Button* button) {
 }
 
 BuiltInPlayer::BuiltInPlayer(std::uint32_t seed, Printer print, float missChance)
-    : _print(std::move(print)), _random(seed), _missChance(missChance), _questsWindow(seed, _print) {}
+    : _print(std::move(print)), _random(seed), _missChance(missChance), _questsWindow(seed, _print), _purchases(seed) {}
 
 BuiltInPlayer::~BuiltInPlayer() {
   EventAggregator* bus = ZindleGame::EventAggregator();
@@ -176,6 +176,7 @@ void BuiltInPlayer::Drag() {
 }
 
 void BuiltInPlayer::Frame() {
+  _purchases.Frame();
   if (!Subscribe()) return;
   if (const std::string board = _quests.Frame(); !board.empty()) _print(board);
   if ((_phase == Phase::Waiting || _phase == Phase::Settling) && _equipment.Frame(_totals.levelsCompleted, ReadyToAim())) {
@@ -193,6 +194,7 @@ void BuiltInPlayer::Frame() {
         if (_questsWindow.MaybeOpen((index != nullptr ? index->Value() : _level) + 1)) break;
       }
       if (_armed && ReadyToAim()) {
+        if (_purchases.GoShopping()) break;
         _settleUntil = engine::Time::time() + kSettleSeconds;
         _phase = Phase::Settling;
       }
@@ -258,6 +260,7 @@ bool BuiltInPlayer::AnswerWindow() {
   } else if (id == UnlockSkinOfferPopupDefinition::kWindowID) {
     AnswerSkinOffer(*top);
   } else if (_questsWindow.Answer(*top)) {
+  } else if (_purchases.AnswerWindow(*top)) {
     _framesSinceTap = 0;
   }
   return true;
@@ -393,14 +396,15 @@ void BuiltInPlayer::OnAfterLevelResult(EventAfterLevelResult& e) {
   const double after = Coins();
   // Quests are claimed in their window; the claim line shows the board.
   const std::string quests = QuestsWindowPlayer::BoardText();
-  _print(fmt::format("level {} claimed: {} coins{}; coins {} -> {}; windows: {}; videos watched: {}{}{}{}{}",
+  _purchases.OnLevelClaimed();
+  _print(fmt::format("level {} claimed: {} coins{}; coins {} -> {}; windows: {}; videos watched: {}{}{}{}{}{}",
                      e.Context ? e.Context->LevelNumber : 0, after - _coinsBeforeClaim,
                      multiplied ? fmt::format(" (x{} after a video)", e.Result->VideoMultiplier) : std::string(" (x1)"),
                      _coinsBeforeClaim, after, _windowsThisLevel, _videosThisLevel,
                      _videosUnavailable > 0 ? fmt::format(" ({} asked for while none was ready)", _videosUnavailable)
                                             : std::string(),
                      InterstitialsText(), _giftsThisLevel.empty() ? std::string() : "; gift: " + _giftsThisLevel,
-                     quests));
+                     quests, _purchases.TakeLevelText()));
   _windowsThisLevel.clear();
   _giftsThisLevel.clear();
   _videosThisLevel = 0;

@@ -19,6 +19,7 @@
 #include "content/play/quests_player.h"
 #include "content/play/equipment_player.h"
 #include "content/play/quests_window_player.h"
+#include "content/play/purchases_player.h"
 
 namespace engine {
 class Button;
@@ -64,6 +65,8 @@ class BuiltInPlayer {
 
   const Counts& Totals() const { return _totals; }
   const EquipmentPlayer& Equipment() const { return _equipment; }
+  // The run's purchases (see PurchasesPlayer::Summary).
+  std::string PurchasesSummary() { return _purchases.Summary(); }
   // The number of levels completed, then the next level on screen (its index saved), once
   // PlayLevels' count is reached.
   bool FinishedLevels(int levels) const { return _totals.levelsCompleted >= levels && _nextLevelShown; }
@@ -130,6 +133,7 @@ class BuiltInPlayer {
   QuestsWindowPlayer _questsWindow;
   Counts _totals;
   EquipmentPlayer _equipment{_print};
+  PurchasesPlayer _purchases;
 };
 
 }  // namespace zindle::content

@@ -191,6 +191,10 @@ TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
         rest = comma == std::string::npos ? std::string() : rest.substr(comma + 2);
       }
     }
+    // Coin packs bought between levels: "purchases: <pack> granted (+1000 coins)".
+    for (auto pack = line.find(" granted (+"); pack != std::string::npos; pack = line.find(" granted (+", pack + 1)) {
+      claimed += std::stod(line.substr(pack + 11));
+    }
   }
   EXPECT_EQ(claims, 10) << Joined(lines);
   EXPECT_GE(bot.Totals().windowsShown, 10);
