@@ -218,14 +218,14 @@ void RegisterQuestsWindowTemplates() {
 }
 
 void BuildQuestsHud(engine::Transform* screen) {
-  // The quests button at the left edge, under the level progress.
+  // The quests button at the left edge, below the middle: the shop and no-ads buttons are above it.
   auto* go = GameObject::Create("QuestsButton", screen);
   go->SetActive(false);
   RectTransform* rect = RectTransform::Ensure(go);
   rect->SetAnchorMin(glm::vec2(0.0f, 0.5f));
   rect->SetAnchorMax(glm::vec2(0.0f, 0.5f));
   rect->SetSizeDelta(glm::vec2(200.0f, 200.0f));
-  rect->SetAnchoredPosition(glm::vec2(140.0f, 300.0f));
+  rect->SetAnchoredPosition(glm::vec2(140.0f, -220.0f));
   go->AddComponent<engine::Image>();
   auto* button = go->AddComponent<engine::Button>();
   LocalizeOn(MakeText("Label", go->GetTransform(), glm::vec2(0.0f, -60.0f), glm::vec2(200.0f, 60.0f)))->SetTerm("Quests/Button");
