@@ -18,6 +18,7 @@
 #include "content/look_assets_content.h"
 #include "content/rewards_content.h"
 #include "content/skins_content.h"
+#include "content/special_offers_content.h"
 #include "content/ui_build.h"
 #include "content/visuals_content.h"
 #include "core/loader/loader_display.h"
@@ -370,6 +371,8 @@ void BuildManagersScene(engine::Scene&) {
   GameObject::Create("EngagementTimeTracker", m)->AddComponent<EngagementTimeTracker>()->MoveUnderGlobalManager = false;
   GameObject::Create("CrashReporting", m)->AddComponent<CrashReportingInit>();
 
+  BuildSpecialOffers(m);
+
   managers->SetActive(true);
 }
 
@@ -380,6 +383,7 @@ void BuildMainScene(engine::Scene&) {
   go->AddComponent<engine::GraphicRaycaster>();
   BuildAimArea(go->GetTransform());
   BuildHud(go->GetTransform());
+  BuildSpecialOfferButton(go->GetTransform());
   auto* controller = go->AddComponent<MainScreenController>();
   controller->LevelManager = LevelManager::Instance();
   controller->ShowBanner = true;
@@ -407,6 +411,7 @@ void RegisterGameContent() {
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();
   RegisterMetaWindowTemplates();
+  RegisterSpecialOfferAssets();
   RegisterDebugWindow();
   engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);
   engine::SceneManager::RegisterScene(kLoaderScene, BuildLoaderScene);

@@ -16,6 +16,8 @@
 #include <random>
 #include <string>
 
+#include "content/play/offers_player.h"
+
 namespace engine {
 class Button;
 }
@@ -121,7 +123,10 @@ class BuiltInPlayer {
   int _videosThisLevel = 0;
   int _videosUnavailable = 0;
   double _coinsBeforeClaim = 0.0;
+  // Between a level's completion and its claim.
+  bool _awaitingClaim = false;
   Counts _totals;
+  OffersPlayer _offers;
 };
 
 }  // namespace zindle::content
