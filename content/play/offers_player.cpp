@@ -116,7 +116,9 @@ void OffersPlayer::AnswerClaim(WindowDetail& window) {
 void OffersPlayer::OnResult(EventSpecialOfferResult& e) {
   if (e.Bought) ++_bought;
   const std::string what = fmt::format("{} ({}) {}", _offerID, e.Source.ID, e.Bought ? "bought" : "not bought");
-  _print(fmt::format("offer \"{}\" ended: {}; coins {}", _offerID, e.Bought ? "bought" : "not bought", CoinsHeld()));
+  _print(fmt::format("offer \"{}\" ended: {}; coins {}", _offerID,
+                     e.Bought ? fmt::format("bought, {} coins", e.Reward ? e.Reward->GetContainedCoins() : 0.0) : "not bought",
+                     CoinsHeld()));
   _ended += (_ended.empty() ? "" : ", ") + what;
 }
 

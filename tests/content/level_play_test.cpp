@@ -144,8 +144,8 @@ TEST_F(LevelPlayTest, TheNextStartContinuesFromTheSavedLevel) {
 }
 
 // The after-level window pays each level through the currency service; what the player is told
-// it got (with the gifts' coins, less the skins it bought from offers) adds up to the balance the
-// wallet holds and the currency file keeps.
+// it got (with the gifts' coins and the special offers bought, less the skins it bought from
+// offers) adds up to the balance the wallet holds and the currency file keeps.
 TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
   GameSession game(data);
   ASSERT_TRUE(game.ReachedMain());
@@ -159,6 +159,11 @@ TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
   for (const std::string& line : lines) {
     if (line.find("the player buys it") != std::string::npos) {
       claimed -= std::stod(line.substr(line.find(" for ") + 5));
+      continue;
+    }
+    // An offer bought pays its coins at once.
+    if (const auto bought = line.find(" ended: bought, "); bought != std::string::npos) {
+      claimed += std::stod(line.substr(bought + 16));
       continue;
     }
     const auto at = line.find(" claimed: ");
