@@ -15,6 +15,7 @@
 #include "content/kicker_content.h"
 #include "content/level_windows_content.h"
 #include "content/meta_windows_content.h"
+#include "content/purchases_content.h"
 #include "content/look_assets_content.h"
 #include "content/rewards_content.h"
 #include "content/skins_content.h"
@@ -60,6 +61,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/sdk/remote_config.h"
+#include "platform/sdk/store.h"
 #include "platform/serialization/serializer.h"
 #include "services/ads/ad_remover.h"
 #include "services/ads/banner_display_manager.h"
@@ -118,6 +120,7 @@ void RegisterAssets() {
   global->RegisteredScriptableObjectList->push_back(
       {{"PopupManager", "PopupManager"}, engine::Ref<engine::ScriptableObject>(RegisterPopupAssets())});
   RegisterRewardAssets(*global);
+  RegisterPurchaseAssets();
   engine::Resources::RegisterAsset("GlobalData", std::move(global));
 
   auto sceneList = std::make_unique<SceneLoadList>();
@@ -370,6 +373,7 @@ void BuildManagersScene(engine::Scene&) {
   analyticsObject->SetActive(true);
   GameObject::Create("EngagementTimeTracker", m)->AddComponent<EngagementTimeTracker>()->MoveUnderGlobalManager = false;
   GameObject::Create("CrashReporting", m)->AddComponent<CrashReportingInit>();
+  BuildPurchaseManagers(m);
 
   BuildSpecialOffers(m);
 
@@ -383,6 +387,7 @@ void BuildMainScene(engine::Scene&) {
   go->AddComponent<engine::GraphicRaycaster>();
   BuildAimArea(go->GetTransform());
   BuildHud(go->GetTransform());
+  BuildPurchaseButtons(go->GetTransform());
   BuildSpecialOfferButton(go->GetTransform());
   auto* controller = go->AddComponent<MainScreenController>();
   controller->LevelManager = LevelManager::Instance();
@@ -401,6 +406,8 @@ void HandContentPaths() {
   if (!StorageSettings::HasPath()) StorageSettings::SetPath((dir / "settings" / "storage.json").string());
   engine::RemoteConfig& remote = engine::RemoteConfig::Shared();
   if (remote.Settings().valuesFile.empty()) remote.SetValuesFile((dir / "remote.json").string());
+  engine::Store& store = engine::Store::Shared();
+  if (store.CatalogFile().empty()) store.SetCatalogFile((dir / "settings" / "products.json").string());
 }
 
 void RegisterGameContent() {
@@ -411,6 +418,7 @@ void RegisterGameContent() {
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();
   RegisterMetaWindowTemplates();
+  RegisterPurchaseWindowTemplates();
   RegisterSpecialOfferAssets();
   RegisterDebugWindow();
   engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);

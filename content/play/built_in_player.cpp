@@ -85,7 +85,7 @@ void TapButton(const engine::Button* button) {
 }
 
 BuiltInPlayer::BuiltInPlayer(std::uint32_t seed, Printer print, float missChance)
-    : _print(std::move(print)), _random(seed), _missChance(missChance), _offers(seed, _print) {}
+    : _print(std::move(print)), _random(seed), _missChance(missChance), _purchases(seed), _offers(seed, _print) {}
 
 BuiltInPlayer::~BuiltInPlayer() {
   EventAggregator* bus = ZindleGame::EventAggregator();
@@ -176,6 +176,7 @@ void BuiltInPlayer::Drag() {
 }
 
 void BuiltInPlayer::Frame() {
+  _purchases.Frame();
   if (!Subscribe()) return;
   if ((_phase == Phase::Waiting || _phase == Phase::Settling) && AnswerWindow()) {
     _phase = Phase::Waiting;
@@ -184,6 +185,7 @@ void BuiltInPlayer::Frame() {
   switch (_phase) {
     case Phase::Waiting:
       if (_armed && ReadyToAim()) {
+        if (_purchases.GoShopping()) break;
         _settleUntil = engine::Time::time() + kSettleSeconds;
         _phase = Phase::Settling;
       }
@@ -248,6 +250,8 @@ bool BuiltInPlayer::AnswerWindow() {
     AnswerGift(*top);
   } else if (id == UnlockSkinOfferPopupDefinition::kWindowID) {
     AnswerSkinOffer(*top);
+  } else if (_purchases.AnswerWindow(*top)) {
+    _framesSinceTap = 0;
   } else if (OffersPlayer::Answers(id)) {
     _framesSinceTap = 0;
     _offers.Answer(*top, _level + 1);
@@ -386,13 +390,15 @@ void BuiltInPlayer::OnAfterLevelResult(EventAfterLevelResult& e) {
     ++_videosThisLevel;
   }
   const double after = Coins();
-  _print(fmt::format("level {} claimed: {} coins{}; coins {} -> {}; windows: {}; videos watched: {}{}{}{}",
+  _purchases.OnLevelClaimed();
+  _print(fmt::format("level {} claimed: {} coins{}; coins {} -> {}; windows: {}; videos watched: {}{}{}{}{}",
                      e.Context ? e.Context->LevelNumber : 0, after - _coinsBeforeClaim,
                      multiplied ? fmt::format(" (x{} after a video)", e.Result->VideoMultiplier) : std::string(" (x1)"),
                      _coinsBeforeClaim, after, _windowsThisLevel, _videosThisLevel,
                      _videosUnavailable > 0 ? fmt::format(" ({} asked for while none was ready)", _videosUnavailable)
                                             : std::string(),
-                     InterstitialsText(), _giftsThisLevel.empty() ? std::string() : "; gift: " + _giftsThisLevel) +
+                     InterstitialsText(), _giftsThisLevel.empty() ? std::string() : "; gift: " + _giftsThisLevel,
+                     _purchases.TakeLevelText()) +
          _offers.LevelText());
   _windowsThisLevel.clear();
   _giftsThisLevel.clear();

@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "content/play/purchases_player.h"
 #include "content/play/offers_player.h"
 
 namespace engine {
@@ -61,6 +62,8 @@ class BuiltInPlayer {
   void Frame();
 
   const Counts& Totals() const { return _totals; }
+  // The run's purchases (see PurchasesPlayer::Summary).
+  std::string PurchasesSummary() { return _purchases.Summary(); }
   // The number of levels completed, then the next level on screen (its index saved), once
   // PlayLevels' count is reached.
   bool FinishedLevels(int levels) const { return _totals.levelsCompleted >= levels && _nextLevelShown; }
@@ -126,6 +129,7 @@ class BuiltInPlayer {
   // Between a level's completion and its claim.
   bool _awaitingClaim = false;
   Counts _totals;
+  PurchasesPlayer _purchases;
   OffersPlayer _offers;
 };
 

@@ -144,8 +144,8 @@ TEST_F(LevelPlayTest, TheNextStartContinuesFromTheSavedLevel) {
 }
 
 // The after-level window pays each level through the currency service; what the player is told
-// it got (with the gifts' coins and the special offers bought, less the skins it bought from
-// offers) adds up to the balance the wallet holds and the currency file keeps.
+// it got (with the gifts' coins and the purchases, less the skins it bought from offers) adds up to
+// the balance the wallet holds and the currency file keeps.
 TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
   GameSession game(data);
   ASSERT_TRUE(game.ReachedMain());
@@ -161,11 +161,6 @@ TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
       claimed -= std::stod(line.substr(line.find(" for ") + 5));
       continue;
     }
-    // An offer bought pays its coins at once.
-    if (const auto bought = line.find(" ended: bought, "); bought != std::string::npos) {
-      claimed += std::stod(line.substr(bought + 16));
-      continue;
-    }
     const auto at = line.find(" claimed: ");
     if (at == std::string::npos) continue;
     ++claims;
@@ -178,6 +173,10 @@ TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
         if (item.size() > 6 && item.compare(item.size() - 6, 6, " coins") == 0) claimed += std::stod(item);
         rest = comma == std::string::npos ? std::string() : rest.substr(comma + 2);
       }
+    }
+    // Coin packs and offers bought between levels: "purchases: <pack> granted (+1000 coins)".
+    for (auto pack = line.find(" granted (+"); pack != std::string::npos; pack = line.find(" granted (+", pack + 1)) {
+      claimed += std::stod(line.substr(pack + 11));
     }
   }
   EXPECT_EQ(claims, 10) << Joined(lines);
