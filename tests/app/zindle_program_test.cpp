@@ -401,3 +401,33 @@ TEST_F(MetaWindowsProgramTest, AnOfferOpensFromItsLevelIsAnsweredToldAndItsShowi
 }
 
 }  // namespace
+
+namespace {
+
+// An offer the player buys is paid once, counted in the offers' history and, as every offer does,
+// removes the adverts for good; a deferred one is granted at the next start, after its offer has
+// ended, from its own definition, and only then.
+TEST_F(MetaWindowsProgramTest, AnOfferBoughtIsPaidCountedAndSavedAndADeferredOneComesAtTheNextStart) {
+  ProgramRun run = RunPlay({"--levels", "12", "--seed", "7", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: offer \"special_offer_1\" ended: bought, 1000 coins"), std::string::npos) << run.output;
+  nlohmann::json app = ReadAppData();
+  ASSERT_TRUE(app.is_object());
+  EXPECT_EQ(app["SpOf"]["spOfBoughtCount"]["special_offer_1"], 1) << app.dump();
+  EXPECT_EQ(app["noads"], true) << app.dump();
+
+  fs::remove_all(data_);
+  run = RunPlay({"--levels", "8", "--seed", "6", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_NE(run.output.find("(the store: deferred to the next start)"), std::string::npos) << run.output;
+  run = RunPlay({"--levels", "1", "--seed", "6", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("special_offer_1 granted (delivered from an earlier purchase)"), std::string::npos) << run.output;
+  app = ReadAppData();
+  EXPECT_EQ(app["noads"], true) << app.dump();
+  run = RunPlay({"--levels", "1", "--seed", "6", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("special_offer_1 granted"), std::string::npos) << run.output;
+}
+
+}  // namespace
