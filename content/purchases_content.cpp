@@ -190,21 +190,19 @@ void BuildPurchaseManagers(engine::Transform* managers) {
 }
 
 void BuildPurchaseButtons(engine::Transform* screen) {
-  engine::Text* label = nullptr;
-  engine::Button* shop = MakeButton(kShopButton, screen, glm::vec2(0.0f), label);
-  LocalizeOn(label)->SetTerm("Shop/Open");
-  auto* shopRect = RectTransform::Ensure(shop->GetGameObject());
-  shopRect->SetAnchorMin(glm::vec2(0.0f, 0.5f));
-  shopRect->SetAnchorMax(glm::vec2(0.0f, 0.5f));
-  shopRect->SetAnchoredPosition(glm::vec2(150.0f, 300.0f));
-  shop->GetGameObject()->AddComponent<OpenWindowButton>()->OrWindowID = kShopWindow;
-
-  engine::Button* noAds = MakeButton(kNoAdsButton, screen, glm::vec2(0.0f), label);
-  LocalizeOn(label)->SetTerm("NoAds/Open");
-  auto* noAdsRect = RectTransform::Ensure(noAds->GetGameObject());
-  noAdsRect->SetAnchorMin(glm::vec2(0.0f, 0.5f));
-  noAdsRect->SetAnchorMax(glm::vec2(0.0f, 0.5f));
-  noAdsRect->SetAnchoredPosition(glm::vec2(150.0f, 150.0f));
+  // At the left edge, above the middle: clear of the aim area the finger drags across.
+  const auto leftEdgeButton = [screen](const char* name, const char* term, float y) {
+    engine::Text* label = nullptr;
+    engine::Button* button = MakeButton(name, screen, glm::vec2(0.0f), label);
+    LocalizeOn(label)->SetTerm(term);
+    auto* rect = RectTransform::Ensure(button->GetGameObject());
+    rect->SetAnchorMin(glm::vec2(0.0f, 0.5f));
+    rect->SetAnchorMax(glm::vec2(0.0f, 0.5f));
+    rect->SetAnchoredPosition(glm::vec2(150.0f, y));
+    return button;
+  };
+  leftEdgeButton(kShopButton, "Shop/Open", 300.0f)->GetGameObject()->AddComponent<OpenWindowButton>()->OrWindowID = kShopWindow;
+  engine::Button* noAds = leftEdgeButton(kNoAdsButton, "NoAds/Open", 150.0f);
   noAds->GetGameObject()->AddComponent<NoAdsButton>()->Button = noAds;
 }
 
