@@ -13,7 +13,6 @@
 #include "core/event_bus/event_aggregator.h"
 #include "gameplay/purchasing/purchase_button.h"
 #include "gameplay/root/i_purchasing_manager.h"
-#include "platform/sdk/decimal.h"
 #include "gameplay/analytics/i_analytics.h"
 #include "gameplay/root/zindle_game.h"
 #include "interface/special_offers/shop_special_offer_display.h"
@@ -27,6 +26,7 @@
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic_raycaster.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "tests/support/fake_purchasing.h"
 #include "tests/support/manager_builders.h"
 #include "tests/support/special_offers_fixture.h"
 
@@ -37,31 +37,19 @@ using zindle::SpecialOfferSource;
 using zindle::TimerState;
 
 // The purchase service as a script: whether it starts a purchase, and what it answers.
-class ScriptedPurchasing final : public engine::Behaviour, public zindle::IPurchasingManager {
+class ScriptedPurchasing final : public purchasing_test::FakePurchasing {
  public:
   bool startsPurchase = true;
   int started = 0;
-  std::vector<zindle::Product> products;
 
-  bool Initialized() const override { return true; }
-  engine::Signal<>& OnStateChange() override { return stateChange; }
-  const std::string& CurrentPurchaseID() const override { return current; }
-  zindle::PurchaseResultSignal& OnPurchaseResult() override { return result; }
-  const zindle::Product* GetProduct(const std::string& id) const override {
-    for (const auto& p : products) {
-      if (p.id() == id) return &p;
-    }
-    return nullptr;
-  }
   bool InitiatePurchase(const std::string& id) override {
+    FakePurchasing::InitiatePurchase(id);
     if (!startsPurchase || !current.empty() || GetProduct(id) == nullptr) return false;
     ++started;
     current = id;
     stateChange.Emit();
     return true;
   }
-  bool RestoringTransactions() const override { return false; }
-  void RestoreTransactions() override {}
 
   void Answer(bool success) {
     const zindle::Product product = *GetProduct(current);
@@ -69,10 +57,6 @@ class ScriptedPurchasing final : public engine::Behaviour, public zindle::IPurch
     result.Emit(product, success, success ? zindle::PurchaseFailureReason::Unknown : zindle::PurchaseFailureReason::UserCancelled);
     stateChange.Emit();
   }
-
-  engine::Signal<> stateChange;
-  zindle::PurchaseResultSignal result;
-  std::string current;
 };
 
 class RecordingAnalytics final : public engine::Behaviour, public zindle::IAnalytics {
@@ -129,13 +113,9 @@ class SpecialOfferWindowTest : public SpecialOffersTest {
       m.WindowDefinitions.emplace_back(hostDefinition);
     });
     purchase = engine::GameObject::Create("purchasing")->AddComponent<ScriptedPurchasing>();
-    for (const char* id : {"special_offer_1", "special_offer_2"}) {
-      zindle::Product product;
-      product.definition.id = id;
-      product.metadata.localizedPrice = *engine::Decimal::Parse("4.99");
-      product.metadata.isoCurrencyCode = "XTS";
-      purchase->products.push_back(product);
-    }
+    purchase->initialized = true;
+    purchase->Add("special_offer_1", "4.99", "XTS");
+    purchase->Add("special_offer_2", "4.99", "XTS");
     zindle::AGame::RegisterService<zindle::IPurchasingManager>(purchase);
     auto* analyticsObject = engine::GameObject::Create("analytics");
     analytics = analyticsObject->AddComponent<RecordingAnalytics>();
