@@ -1,7 +1,8 @@
 #pragma once
-// The remove-ads switch as the interface sees it: the product that removes adverts and the signal
-// raised after each removal. The switch itself (AdRemover) lives with the advert service, beside
-// the interface, and installs the locator that finds it.
+// The remove-ads switch as the interface and the meta game see it: the product that removes
+// adverts, the removal itself (saved, applied, signalled) and the signal raised after each
+// removal. The switch itself (AdRemover) lives with the advert service, above them, and installs
+// the locator that finds it.
 
 #include <string>
 
@@ -16,6 +17,8 @@ class IAdRemover {
   virtual ~IAdRemover() = default;
   virtual const std::string& RemoveAdsProduct() const = 0;
   virtual engine::Signal<>& AdsRemovedSignal() = 0;
+  // Removes adverts for good, as a bought removal does.
+  virtual void RemoveAdsForGood() = 0;
 
   // The switch in the scene; null while there is none (or no locator is installed).
   static IAdRemover* Current();

@@ -380,7 +380,14 @@ void Store::Initialize(IStoreListener& listener, StoreConfiguration configuratio
 }
 
 void Store::Detach(IStoreListener& listener) {
-  if (listener_ == &listener) listener_ = nullptr;
+  if (listener_ != &listener) return;
+  // The next listener initialises afresh; what is still pending comes to it then.
+  listener_ = nullptr;
+  initializing_ = false;
+  initialized_ = false;
+  products_.clear();
+  purchasing_.reset();
+  due_.clear();
 }
 
 void Store::FinishInitialization() {

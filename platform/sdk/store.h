@@ -102,7 +102,8 @@ class Store final : public IStoreController, public IAppleExtensions {
   // OnInitializeFailed (scripted, or NoProductsAvailable when no configured product is known).
   // A second Initialize while one runs or after success is ignored.
   void Initialize(IStoreListener& listener, StoreConfiguration configuration);
-  // The listener is going: nothing more reaches it (purchases it leaves pending stay pending).
+  // The listener is going: nothing more reaches it, and the store waits for a new Initialize
+  // (purchases it leaves pending stay pending and come to the next listener).
   void Detach(IStoreListener& listener);
   bool IsInitialized() const { return initialized_; }
 

@@ -35,6 +35,7 @@ class AdRemover : public Singleton<AdRemover>, public IAdRemover {
   // ---- IAdRemover ----
   const std::string& RemoveAdsProduct() const override { return RemoveAdsProductID; }
   engine::Signal<>& AdsRemovedSignal() override { return SignalOnAdsRemoved(); }
+  void RemoveAdsForGood() override { RemoveAds(); }
 
  protected:
   void Start() override;

@@ -21,6 +21,7 @@ class NamedRemover : public zindle::IAdRemover {
   engine::Signal<> removed;
   const std::string& RemoveAdsProduct() const override { return product; }
   engine::Signal<>& AdsRemovedSignal() override { return removed; }
+  void RemoveAdsForGood() override { removed.Emit(); }
 };
 
 NamedRemover& TheRemover() {

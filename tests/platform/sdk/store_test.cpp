@@ -97,6 +97,14 @@ class StoreTest : public ::testing::Test {
     store.Update();
   }
 
+  // A first run in which the game answers Pending for a bought coin pack.
+  void BuyLeftPending(Store& store, RecordingListener& listener) {
+    Init(store, listener);
+    listener.answers["coins_small"] = PurchaseProcessingResult::Pending;
+    store.InitiatePurchase("coins_small");
+    store.Update();
+  }
+
   std::filesystem::path dir_;
 };
 
@@ -260,10 +268,7 @@ TEST_F(StoreTest, PendingAndDeferredPurchasesSurviveARestartAndComeOnceEach) {
   {
     auto store = NewRun();
     RecordingListener listener;
-    Init(*store, listener);
-    listener.answers["coins_small"] = PurchaseProcessingResult::Pending;
-    store->InitiatePurchase("coins_small");
-    store->Update();
+    BuyLeftPending(*store, listener);
     store->ScriptNextPurchase(Store::Outcome::Deferred());
     store->InitiatePurchase("noads");
     store->Update();
@@ -301,10 +306,7 @@ TEST_F(StoreTest, APurchaseGrantedLaterIsConfirmedAndNotDeliveredAgain) {
   {
     auto store = NewRun();
     RecordingListener listener;
-    Init(*store, listener);
-    listener.answers["coins_small"] = PurchaseProcessingResult::Pending;
-    store->InitiatePurchase("coins_small");
-    store->Update();
+    BuyLeftPending(*store, listener);
     ASSERT_EQ(store->Pending().size(), 1u);
     engine::Product granted = *store->WithID("coins_small");
     granted.transactionID = store->Pending()[0].transactionID;
@@ -346,6 +348,21 @@ TEST_F(StoreTest, ADetachedListenerHearsNothingMore) {
   store->Detach(listener);
   store->Update();
   EXPECT_TRUE(listener.heard.empty());
+  EXPECT_FALSE(store->IsInitialized());
+
+  // A new listener initialises afresh and gets what was left pending: the purchase nobody heard
+  // of (it was paid for) and the one answered Pending.
+  RecordingListener next;
+  next.answers["coins_small"] = PurchaseProcessingResult::Pending;
+  Init(*store, next);
+  store->InitiatePurchase("coins_small");
+  store->Update();
+  store->Detach(next);
+  RecordingListener third;
+  Init(*store, third);
+  store->Update();
+  EXPECT_EQ(third.Take(), (Strings{"initialized", "process coins_small T1 Complete", "process coins_small T2 Complete"}));
+  EXPECT_TRUE(store->Pending().empty());
 }
 
 }  // namespace
