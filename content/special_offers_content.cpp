@@ -27,7 +27,6 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
 #include "platform/serialization/json.h"
-#include "services/ads/ad_remover.h"
 #include "services/purchases/iap_manager.h"
 #include "services/purchases/purchase_listener.h"
 #include "view/windows/animation/window_animation_controller.h"
@@ -133,7 +132,6 @@ void BuildSpecialOffers(engine::Transform* managers) {
   offers->ClaimRewardWindow = engine::Resources::Load<WindowDefinition>("Windows/Definitions/ClaimReward");
   offers->OfferTimer = MakeTimer(go->GetTransform(), kOfferTimerID);
   offers->CooldownTimer = MakeTimer(go->GetTransform(), kOfferCooldownTimerID);
-  offers->RemoveAds = [] { AdRemover::RemoveAds(); };
   go->SetActive(true);
 
   // Every offer's product is granted by the offers' purchase reward.

@@ -16,7 +16,6 @@
 //
 // All times are the device's local clock. Main thread only.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,9 +43,6 @@ class ASpecialOffersManager : public AServiceManager<ASpecialOffersManager> {
   engine::Ref<WindowDefinition> ClaimRewardWindow;
   engine::Ref<BaseTimerController> OfferTimer;
   engine::Ref<BaseTimerController> CooldownTimer;
-  // Removes adverts for good (the advert rules answer); without it an offer's ad removal is logged
-  // and lost.
-  std::function<void()> RemoveAds;
 
   BaseTimerController* SpecialOfferTimer() const { return OfferTimer.Get(); }
   BaseTimerController* SpecialOfferCooldownTimer() const { return CooldownTimer.Get(); }

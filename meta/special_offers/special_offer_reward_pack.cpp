@@ -1,6 +1,8 @@
 #include "meta/special_offers/special_offer_reward_pack.h"
 
 #include "core/game/a_game.h"
+#include "gameplay/ads/i_ad_remover.h"
+#include "gameplay/save/save_data.h"
 #include "meta/special_offers/a_special_offers_manager.h"
 #include "platform/engine/log.h"
 
@@ -26,11 +28,12 @@ bool SpecialOfferRewardPack::GrantContent() {
   RewardFeedback feedback = _rewardInstance->ApplySilent();
   ASpecialOffersManager* offers = AGame::Service<ASpecialOffersManager>();
   if (_hasAdAway) {
-    if (offers != nullptr && offers->RemoveAds) {
-      offers->RemoveAds();
-    } else {
-      engine::Log::Error("[SpecialOfferRewardPack] GrantContent() - No ad removal: the offer \"" + _offerID +
-                         "\" leaves the adverts on");
+    if (IAdRemover* remover = IAdRemover::Current()) {
+      remover->RemoveAdsForGood();
+    } else if (AppDataSO* app = SaveData::AppData()) {
+      // No switch in the scene to apply it now: the saved removal applies from the next start.
+      engine::Log::Warning("[SpecialOfferRewardPack] GrantContent() - No ad remover: the removal is saved only");
+      app->SetHasRemoveAds(true);
     }
   }
   if (offers != nullptr) offers->ShowClaimRewardWindow(_rewardInstance, std::move(feedback));

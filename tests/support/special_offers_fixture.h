@@ -2,8 +2,7 @@
 // The special offers as the tests build them: loaded save data on the manual clock, the timer
 // service with the offer and cooldown timers, the game's offers manager with a configuration of
 // the test's choosing, stand-in reward services that record the credits, and remote values from a
-// table. The manager opens no windows unless a test gives it window definitions; its ad removal is
-// counted.
+// table. The manager opens no windows unless a test gives it window definitions.
 
 #include <gtest/gtest.h>
 
@@ -80,7 +79,6 @@ class SpecialOffersTest : public test_support::LoadedSaveDataTest {
     manager->MoveUnderGlobalManager = false;
     manager->OfferTimer = offerTimer;
     manager->CooldownTimer = cooldownTimer;
-    manager->RemoveAds = [this] { ++adRemovals; };
     configure(*manager);
     go->SetActive(true);
     Load();
@@ -121,7 +119,8 @@ class SpecialOffersTest : public test_support::LoadedSaveDataTest {
   zindle::BaseTimerController* offerTimer = nullptr;
   zindle::BaseTimerController* cooldownTimer = nullptr;
   zindle::ZindleSpecialOffersManager* manager = nullptr;
-  int adRemovals = 0;
+  // Saved by a granted offer that removes adverts (no ad remover here to apply it).
+  static bool AdsRemoved() { return zindle::SaveData::AppData()->HasRemoveAds(); }
 };
 
 }  // namespace offers_test

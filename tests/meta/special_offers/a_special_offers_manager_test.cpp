@@ -194,7 +194,7 @@ TEST_F(SpecialOffersManagerTest, APurchaseGrantsTheOfferOfItsProduct) {
   EXPECT_EQ(rewards->Credited("coins"), 400.0);
   Frames(2);
   EXPECT_EQ(offerTimer->State(), TimerState::Expired);
-  EXPECT_EQ(adRemovals, 2);
+  EXPECT_TRUE(AdsRemoved());
 
   // A delivery after the offer ended still gets its content.
   EXPECT_TRUE(manager->GrantOfferForProduct("offer_a"));

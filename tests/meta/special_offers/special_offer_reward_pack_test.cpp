@@ -28,17 +28,17 @@ class SpecialOfferRewardPackTest : public SpecialOffersTest {
 
 TEST_F(SpecialOfferRewardPackTest, GrantingPaysTheRewardOnceAndRemovesAdvertsWhenItSaysSo) {
   Build();
+  EXPECT_TRUE(Pack(false)->GrantContent());
+  EXPECT_EQ(rewards->Credited("coins"), 1000.0);
+  EXPECT_FALSE(AdsRemoved()) << "a pack without ad removal leaves the adverts alone";
+
   auto pack = Pack();
   EXPECT_TRUE(pack->GrantContent());
-  EXPECT_EQ(rewards->Credited("coins"), 1000.0);
-  EXPECT_EQ(adRemovals, 1);
+  EXPECT_EQ(rewards->Credited("coins"), 2000.0);
+  EXPECT_TRUE(AdsRemoved());
   // Delivered again before the store heard it was granted: granted, but not paid twice.
   EXPECT_TRUE(pack->GrantContent());
-  EXPECT_EQ(rewards->Credited("coins"), 1000.0);
-
-  EXPECT_TRUE(Pack(false)->GrantContent());
   EXPECT_EQ(rewards->Credited("coins"), 2000.0);
-  EXPECT_EQ(adRemovals, 2) << "a pack without ad removal leaves the adverts alone";
 }
 
 // Once reported as a success, so the store took the purchase as rewarded.
@@ -48,7 +48,7 @@ TEST_F(SpecialOfferRewardPackTest, APackWithoutARewardReportsFailure) {
   pack->SetRewardInstance(nullptr);
   EXPECT_FALSE(pack->GrantContent());
   EXPECT_TRUE(rewards->credits.empty());
-  EXPECT_EQ(adRemovals, 0);
+  EXPECT_FALSE(AdsRemoved());
 }
 
 TEST_F(SpecialOfferRewardPackTest, TheActiveOfferRoundTripsThroughTheAppData) {
