@@ -22,6 +22,7 @@
 #include "content/quests_windows_content.h"
 #include "content/rewards_content.h"
 #include "content/skins_content.h"
+#include "content/special_offers_content.h"
 #include "content/ui_build.h"
 #include "content/visuals_content.h"
 #include "core/loader/loader_display.h"
@@ -379,6 +380,8 @@ void BuildManagersScene(engine::Scene&) {
   BuildQuestsManager(m);
   BuildPurchaseManagers(m);
 
+  BuildSpecialOffers(m);
+
   managers->SetActive(true);
 }
 
@@ -392,6 +395,7 @@ void BuildMainScene(engine::Scene&) {
   BuildEquipmentButton(go->GetTransform());
   BuildQuestsHud(go->GetTransform());
   BuildPurchaseButtons(go->GetTransform());
+  BuildSpecialOfferButton(go->GetTransform());
   auto* controller = go->AddComponent<MainScreenController>();
   controller->LevelManager = LevelManager::Instance();
   controller->ShowBanner = true;
@@ -424,6 +428,7 @@ void RegisterGameContent() {
   RegisterMetaWindowTemplates();
   RegisterQuestsWindowTemplates();
   RegisterPurchaseWindowTemplates();
+  RegisterSpecialOfferAssets();
   RegisterDebugWindow();
   engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);
   engine::SceneManager::RegisterScene(kLoaderScene, BuildLoaderScene);

@@ -85,7 +85,12 @@ void TapButton(const engine::Button* button) {
 }
 
 BuiltInPlayer::BuiltInPlayer(std::uint32_t seed, Printer print, float missChance)
-    : _print(std::move(print)), _random(seed), _missChance(missChance), _questsWindow(seed, _print), _purchases(seed) {}
+    : _print(std::move(print)),
+      _random(seed),
+      _missChance(missChance),
+      _questsWindow(seed, _print),
+      _purchases(seed),
+      _offers(seed, _print) {}
 
 BuiltInPlayer::~BuiltInPlayer() {
   EventAggregator* bus = ZindleGame::EventAggregator();
@@ -262,6 +267,9 @@ bool BuiltInPlayer::AnswerWindow() {
   } else if (_questsWindow.Answer(*top)) {
   } else if (_purchases.AnswerWindow(*top)) {
     _framesSinceTap = 0;
+  } else if (OffersPlayer::Answers(id)) {
+    _framesSinceTap = 0;
+    _offers.Answer(*top, _level + 1);
   }
   return true;
 }
@@ -353,6 +361,8 @@ void BuiltInPlayer::AnswerSkinOffer(WindowDetail& window) {
 
 void BuiltInPlayer::OnGiftResult(EventGiftResult& e) {
   if (e.Claimed) {
+    // A gift box of the last stage opens after the level is done: its coins are not the claim's.
+    if (_awaitingClaim && e.Reward != nullptr) _coinsBeforeClaim += e.Reward->GetContainedCoins();
     _giftsThisLevel += (_giftsThisLevel.empty() ? "" : ", ") + DescribeReward(e.Reward);
   } else {
     _giftsThisLevel += (_giftsThisLevel.empty() ? "" : ", ") + std::string("left unopened");
@@ -387,6 +397,7 @@ void BuiltInPlayer::AnswerRestart(WindowDetail& window) {
 }
 
 void BuiltInPlayer::OnAfterLevelResult(EventAfterLevelResult& e) {
+  _awaitingClaim = false;
   if (e.Result == nullptr) return;
   const bool multiplied = e.Result->Multiplied;
   if (multiplied) {
@@ -404,7 +415,8 @@ void BuiltInPlayer::OnAfterLevelResult(EventAfterLevelResult& e) {
                      _videosUnavailable > 0 ? fmt::format(" ({} asked for while none was ready)", _videosUnavailable)
                                             : std::string(),
                      InterstitialsText(), _giftsThisLevel.empty() ? std::string() : "; gift: " + _giftsThisLevel,
-                     quests, _purchases.TakeLevelText()));
+                     quests, _purchases.TakeLevelText()) +
+         _offers.LevelText());
   _windowsThisLevel.clear();
   _giftsThisLevel.clear();
   _videosThisLevel = 0;
@@ -449,6 +461,7 @@ void BuiltInPlayer::OnShotResult(EventShotResult& e) {
 void BuiltInPlayer::OnLevelCompleted(EventLevelCompleted& e) {
   ++_totals.levelsCompleted;
   _coinsBeforeClaim = Coins();
+  _awaitingClaim = true;
   _print(fmt::format("level {} completed: {} goal(s), {} miss(es), {} coin(s) collected; {}", e.LevelIndex + 1,
                      _levelGoals, _levelMisses, _levelCoins, DescribeKickerSinceLastCall()));
   _levelGoals = 0;

@@ -20,6 +20,7 @@
 #include "content/play/equipment_player.h"
 #include "content/play/quests_window_player.h"
 #include "content/play/purchases_player.h"
+#include "content/play/offers_player.h"
 
 namespace engine {
 class Button;
@@ -131,9 +132,12 @@ class BuiltInPlayer {
   double _coinsBeforeClaim = 0.0;
   QuestsPlayer _quests;
   QuestsWindowPlayer _questsWindow;
+  // Between a level's completion and its claim.
+  bool _awaitingClaim = false;
   Counts _totals;
   EquipmentPlayer _equipment{_print};
   PurchasesPlayer _purchases;
+  OffersPlayer _offers;
 };
 
 }  // namespace zindle::content

@@ -525,3 +525,52 @@ TEST_F(MetaWindowsProgramTest, TheQuestsWindowClaimsAndSkipsQuestsAndTheBadgeRem
 }
 
 }  // namespace
+
+namespace {
+
+// From the offers' level on an offer opens after a level: the player reads it and answers it, the
+// level line tells how its showing ended, and the app data keep the showing.
+TEST_F(MetaWindowsProgramTest, AnOfferOpensFromItsLevelIsAnsweredToldAndItsShowingSaved) {
+  const ProgramRun run = RunPlay({"--levels", "9", "--seed", "3", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("zindle: offer \"special_offer_1\" after level 6"), std::string::npos) << run.output;
+  const std::size_t shown = run.output.find("zindle: offer \"special_offer_1\" after level 7: 1000 coins for ");
+  ASSERT_NE(shown, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("; offers: special_offer_1 (PopUp) ", shown), std::string::npos) << run.output;
+  const nlohmann::json app = ReadAppData();
+  ASSERT_TRUE(app.is_object());
+  EXPECT_TRUE(app["SpOf"]["shownSpOfTS"].contains("special_offer_1")) << app.dump();
+  EXPECT_TRUE(app["SpOf"]["lastShownSpOfT"].is_string()) << app.dump();
+}
+
+}  // namespace
+
+namespace {
+
+// An offer the player buys is paid once, counted in the offers' history and, as every offer does,
+// removes the adverts for good; a deferred one is granted at the next start, after its offer has
+// ended, from its own definition, and only then.
+TEST_F(MetaWindowsProgramTest, AnOfferBoughtIsPaidCountedAndSavedAndADeferredOneComesAtTheNextStart) {
+  ProgramRun run = RunPlay({"--levels", "12", "--seed", "7", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: offer \"special_offer_1\" ended: bought, 1000 coins"), std::string::npos) << run.output;
+  nlohmann::json app = ReadAppData();
+  ASSERT_TRUE(app.is_object());
+  EXPECT_EQ(app["SpOf"]["spOfBoughtCount"]["special_offer_1"], 1) << app.dump();
+  EXPECT_EQ(app["noads"], true) << app.dump();
+
+  fs::remove_all(data_);
+  run = RunPlay({"--levels", "8", "--seed", "6", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_NE(run.output.find("(the store: deferred to the next start)"), std::string::npos) << run.output;
+  run = RunPlay({"--levels", "1", "--seed", "6", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("special_offer_1 granted (delivered from an earlier purchase)"), std::string::npos) << run.output;
+  app = ReadAppData();
+  EXPECT_EQ(app["noads"], true) << app.dump();
+  run = RunPlay({"--levels", "1", "--seed", "6", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("special_offer_1 granted"), std::string::npos) << run.output;
+}
+
+}  // namespace

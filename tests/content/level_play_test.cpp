@@ -144,9 +144,9 @@ TEST_F(LevelPlayTest, TheNextStartContinuesFromTheSavedLevel) {
 }
 
 // The after-level window pays each level through the currency service; what the player is told
-// it got (with the gifts' coins and the quests' claimed in their window, less the skins it bought
-// from offers and in the equipment window) adds up to the balance the wallet holds and the currency
-// file keeps.
+// it got (with the gifts' coins, the quests' claimed in their window and the purchases, less the
+// skins it bought from offers and in the equipment window) adds up to the balance the wallet holds
+// and the currency file keeps.
 TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
   GameSession game(data);
   ASSERT_TRUE(game.ReachedMain());
@@ -191,7 +191,7 @@ TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
         rest = comma == std::string::npos ? std::string() : rest.substr(comma + 2);
       }
     }
-    // Coin packs bought between levels: "purchases: <pack> granted (+1000 coins)".
+    // Coin packs and offers bought between levels: "purchases: <pack> granted (+1000 coins)".
     for (auto pack = line.find(" granted (+"); pack != std::string::npos; pack = line.find(" granted (+", pack + 1)) {
       claimed += std::stod(line.substr(pack + 11));
     }
