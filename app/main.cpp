@@ -16,6 +16,7 @@
 #include "content/game_content.h"
 #include "content/meta_windows_content.h"
 #include "content/play/built_in_player.h"
+#include "content/play/notifications_report.h"
 #include "content/play/play_options.h"
 #include "content/play/saved_balance.h"
 #include "core/display_settings/display_settings.h"
@@ -353,6 +354,9 @@ int Play(const zindle::content::PlayOptions& options) {
 
   // Let the end-of-frame saves of the last frames run before quitting.
   player.RunFrames(2);
+  // The player leaves: the phone sends the app to the background before it ends it.
+  player.SetApplicationPaused(true);
+  std::cout << "zindle: the player leaves; " << zindle::content::ScheduledNotificationsText() << "\n";
   player.Quit();
   std::cout << "zindle: quit\n";
   std::cout << "zindle: peak memory " << fmt::format("{:.1f}", PeakMemoryMB()) << " MB\n";

@@ -1,8 +1,13 @@
 #include "services/notifications/zindle_randomized_notification.h"
 
+#include <cstdint>
+#include <limits>
+#include <random>
+
 #include "core/util/math_helper.h"
 #include "gameplay/save/campaign_data_so.h"
 #include "gameplay/save/save_data.h"
+#include "platform/engine/random.h"
 #include "platform/localization/localizer.h"
 #include "services/notifications/local_notification_preset.h"
 
@@ -27,7 +32,10 @@ std::string ZindleRandomizedNotification::GetLocalizedTitleString() {
   if (source == nullptr || !source->IsValid()) return {};
   if (source->Index <= 0 || source->Index >= static_cast<int>(source->Presets.size())) {
     source->Index = 0;
-    MathHelper::ShuffleArray(source->Presets);
+    // The shuffle draws from the engine's seeded generator, not a clock-seeded one, so a run with
+    // a given seed writes the same notifications every time.
+    std::mt19937 generator(static_cast<std::uint32_t>(engine::Random::Range(0, std::numeric_limits<int>::max())));
+    detail::ShuffleBackward(source->Presets, generator);
   }
   return FillParameters(LocalNotificationPreset::TranslateForNotification(Current()->Title.Term));
 }

@@ -2,7 +2,7 @@
 // Reminders whose title and text are drawn from a list of pairs in shuffled rotation: the title
 // read reshuffles the list when the rotation is back at its start, the text read moves it on, so
 // every notification gets a matching pair and every pair is used before one comes again. The
-// rotation is not saved: each run starts with a new shuffle.
+// rotation is not saved: each run starts with a new shuffle (from the engine's seeded generator).
 //
 // Both texts fill "{[LVL]}" with the player's level (the campaign's level index + 1; 100 without
 // campaign data) and "{[LVL_NEXT]}" with the level after it; any other placeholder stays as
