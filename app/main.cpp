@@ -295,6 +295,10 @@ int Play(const zindle::content::PlayOptions& options) {
     std::cout << "zindle: device clock moved by " << options.clockOffset << "\n";
   }
   if (!options.remote.empty()) engine::RemoteConfig::Shared().SetValuesFile(options.remote);
+  if (!options.appVersion.empty()) {
+    engine::Application::SetVersion(options.appVersion);
+    std::cout << "zindle: app version " << options.appVersion << "\n";
+  }
   engine::Random::InitState(options.seed);
 
   engine::Player player(options.realtime ? engine::Player::Clock::Real : engine::Player::Clock::Manual);

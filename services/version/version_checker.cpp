@@ -74,7 +74,7 @@ void VersionChecker::GrantUpdateReward(const VersionNumber& current) {
   if (reward == nullptr) engine::Log::Warning(std::string(kCheckerTag) + "the saved update promise holds no reward");
   app->SetLastVersionRewardedFor(SavedVersionText(current));
   app->SetPendingUpdate(nullptr);
-  _granted = true;
+  _grantedReward = reward;
   if (reward == nullptr) {
     RunRemoteCheck();
     return;

@@ -39,8 +39,9 @@ class VersionChecker : public engine::Behaviour {
   void Check();
   void RunRemoteCheck();
 
-  // What this run did, for tools and the program.
-  bool GrantedThisRun() const { return _granted; }
+  // What this run did, for tools and the program: the update reward granted (null when none)
+  // and whether an update was offered.
+  const std::shared_ptr<AZindleRewardInstance>& GrantedReward() const { return _grantedReward; }
   bool PromptedThisRun() const { return _prompted; }
 
  protected:
@@ -50,7 +51,7 @@ class VersionChecker : public engine::Behaviour {
   void GrantUpdateReward(const VersionNumber& current);
   void OnRemoteVersion(const RemoteConfigValue& value);
 
-  bool _granted = false;
+  std::shared_ptr<AZindleRewardInstance> _grantedReward;
   bool _prompted = false;
 };
 
