@@ -77,7 +77,8 @@ void DailyRewardItemController::SetupReward(State state, std::shared_ptr<IReward
     parameters->ParamName = kDayNumberParam;
     parameters->SetValue(std::to_string(day));
   }
-  if (zindle::RewardDisplay* display = RewardDisplay.Get()) display->SetReward(std::move(reward), StateToFrameState(state));
+  if (zindle::RewardDisplay* display = RewardDisplay.Get())
+    display->SetReward(std::move(reward), StateToFrameState(state));
 }
 
 void DailyRewardItemController::OnShow() {
@@ -89,7 +90,8 @@ void DailyRewardItemController::OnShow() {
 }
 
 void DailyRewardItemController::OnHide() {
-  if (engine::Button* button = _subscribedButton.Get()) button->onClick().Remove({this, &DailyRewardItemController::OnClick});
+  if (engine::Button* button = _subscribedButton.Get())
+    button->onClick().Remove({this, &DailyRewardItemController::OnClick});
   _subscribedButton.Reset();
   ParentViewBehaviour::OnHide();
 }

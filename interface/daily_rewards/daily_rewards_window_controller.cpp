@@ -20,7 +20,8 @@ ZindleDailyRewardsManager* DailyRewardsWindowController::DailyRewards() {
   return _serviceObject.Get() != nullptr ? _service : nullptr;
 }
 
-DailyRewardItemController::State DailyRewardsWindowController::DetermineState(int index, int currentDayIndex) {
+DailyRewardItemController::State DailyRewardsWindowController::DetermineState(int index,
+                                                                              int currentDayIndex) {
   using State = DailyRewardItemController::State;
   if (index < currentDayIndex) return State::Claimed;
   if (index > currentDayIndex) return State::NotReady;
@@ -36,7 +37,8 @@ DailyRewardItemController* DailyRewardsWindowController::ItemAt(std::size_t inde
     engine::GameObject* made = engine::Instantiate(original, parent);
     auto* item = made != nullptr ? made->GetComponent<DailyRewardItemController>() : nullptr;
     if (item == nullptr) {
-      engine::Log::Error("[DailyRewardsWindowController] the day item template has no DailyRewardItemController");
+      engine::Log::Error(
+          "[DailyRewardsWindowController] the day item template has no DailyRewardItemController");
       if (made != nullptr) engine::Destroy(made);
       return nullptr;
     }
@@ -77,8 +79,9 @@ void DailyRewardsWindowController::ClaimFromWindow() {
   ZindleDailyRewardsManager* service = DailyRewards();
   if (service == nullptr) return;
   const int today = service->RewardIndex();
-  DailyRewardItemController* item =
-      today >= 0 && static_cast<std::size_t>(today) < RewardItems.size() ? RewardItems[static_cast<std::size_t>(today)].Get() : nullptr;
+  DailyRewardItemController* item = today >= 0 && static_cast<std::size_t>(today) < RewardItems.size()
+                                        ? RewardItems[static_cast<std::size_t>(today)].Get()
+                                        : nullptr;
   std::optional<glm::vec3> from;
   if (item != nullptr) from = item->GetTransform()->position();
   std::vector<RewardFeedback> callbacks;
@@ -110,7 +113,8 @@ void DailyRewardsWindowController::OnDisable() {
     service->OnClaimStateChangeSignal().Disconnect(this, &DailyRewardsWindowController::OnClaimStateChanged);
   }
   _listenedService.Reset();
-  if (engine::Button* claim = _subscribedClaim.Get()) claim->onClick().Remove({this, &DailyRewardsWindowController::ClaimFromWindow});
+  if (engine::Button* claim = _subscribedClaim.Get())
+    claim->onClick().Remove({this, &DailyRewardsWindowController::ClaimFromWindow});
   _subscribedClaim.Reset();
   ZindleWindowController<>::OnDisable();
 }

@@ -10,8 +10,8 @@
 #include <any>
 #include <vector>
 
-#include "meta/game_windows/zindle_window_controller.h"
 #include "interface/daily_rewards/daily_reward_item_controller.h"
+#include "meta/game_windows/zindle_window_controller.h"
 #include "platform/engine/object.h"
 
 namespace engine {

@@ -39,7 +39,8 @@ bool ADailyRewardsManager::IsNotificationEnabled() const {
 void ADailyRewardsManager::SetIsNotificationEnabled(bool enabled) {
   DailyRewardsSO* data = Data();
   if (data == nullptr) {
-    engine::Log::Warning("[ADailyRewardsManager] the reminder switch is not saved before the save data are loaded");
+    engine::Log::Warning(
+        "[ADailyRewardsManager] the reminder switch is not saved before the save data are loaded");
     return;
   }
   data->IsNotificationEnabled = enabled;
@@ -95,10 +96,11 @@ void ADailyRewardsManager::Save() {
 // ---- the week ----
 
 bool ADailyRewardsManager::WeekIsUsable(const DailyRewardsSO& data) const {
-  if (!data.WeeklyGeneratedRewards || data.WeeklyGeneratedRewards->size() != DailyRewards.size()) return false;
-  return std::all_of(data.WeeklyGeneratedRewards->begin(), data.WeeklyGeneratedRewards->end(), [](const auto& reward) {
-    return dynamic_cast<const AZindleRewardInstance*>(reward.get()) != nullptr;
-  });
+  if (!data.WeeklyGeneratedRewards || data.WeeklyGeneratedRewards->size() != DailyRewards.size())
+    return false;
+  return std::all_of(
+      data.WeeklyGeneratedRewards->begin(), data.WeeklyGeneratedRewards->end(),
+      [](const auto& reward) { return dynamic_cast<const AZindleRewardInstance*>(reward.get()) != nullptr; });
 }
 
 const ADailyRewardsManager::RewardList& ADailyRewardsManager::CurrentWeekRewards() {
@@ -141,7 +143,8 @@ void ADailyRewardsManager::GenerateRewards() {
     std::shared_ptr<AZindleRewardInstance> reward = definition ? definition->CreateReward() : nullptr;
     if (!reward) {
       // Kept as the default reward, so the week keeps one reward per definition.
-      engine::Log::Error("[ADailyRewardsManager] a daily reward definition gives no reward: the default reward stands in");
+      engine::Log::Error(
+          "[ADailyRewardsManager] a daily reward definition gives no reward: the default reward stands in");
       reward = AZindleRewardDefinition::DefaultFallback()->CreateReward();
     }
     week.push_back(std::move(reward));
@@ -154,7 +157,8 @@ void ADailyRewardsManager::GenerateRewards() {
 std::vector<int> ADailyRewardsManager::UsableResetHours() const {
   std::string why;
   if (DailyRewardsConfig::AreResetHoursValid(ResetHours, &why)) return ResetHours;
-  engine::Log::Warning("[ADailyRewardsManager] the reset hours cannot be used (" + why + "): 0 is used instead");
+  engine::Log::Warning("[ADailyRewardsManager] the reset hours cannot be used (" + why +
+                       "): 0 is used instead");
   return DailyRewardsConfig().ResetHours;
 }
 
@@ -175,10 +179,12 @@ void ADailyRewardsManager::RestartTimer() {
       RestartTimer(TimerDuration);
       return;
     case ResetModes::SpecificLocalTime:
-      RestartTimer(GetExpirationDurationForSpecificTime(timer != nullptr ? timer->GetCurrentLocalDateTime() : DateTime()));
+      RestartTimer(GetExpirationDurationForSpecificTime(timer != nullptr ? timer->GetCurrentLocalDateTime()
+                                                                         : DateTime()));
       return;
     case ResetModes::SpecificGlobalTime:
-      RestartTimer(GetExpirationDurationForSpecificTime(timer != nullptr ? timer->GetCurrentUtcDateTime() : DateTime()));
+      RestartTimer(GetExpirationDurationForSpecificTime(timer != nullptr ? timer->GetCurrentUtcDateTime()
+                                                                         : DateTime()));
       return;
   }
   throw std::out_of_range("[ADailyRewardsManager] RestartTimer() - ResetMode " +
@@ -280,7 +286,8 @@ void ADailyRewardsManager::OnApplicationPause(bool paused) {
 bool ADailyRewardsManager::TryOpenDailyRewardWindowIfReady() {
   WindowManager* windows = ZindleGame::WindowMgr();
   WindowDefinition* definition = DailyRewardsWindowDefinition.Get();
-  if (windows == nullptr || definition == nullptr || !_claimable || windows->IsWindowOpened(definition)) return false;
+  if (windows == nullptr || definition == nullptr || !_claimable || windows->IsWindowOpened(definition))
+    return false;
   engine::Ref<ADailyRewardsManager> self(this);
   const WindowDetailPtr opened = windows->OpenWindowOnRoot(definition, {}, [self](const WindowReturnData&) {
     if (ADailyRewardsManager* manager = self.Get()) manager->OnDailyWindowClosed();

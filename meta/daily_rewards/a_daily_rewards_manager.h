@@ -70,7 +70,9 @@ class ADailyRewardsManager : public AServiceManager<IDailyRewardsManager>, publi
   bool HasUserDecidedAboutNotification() const override;
   void SetHasUserDecidedAboutNotification(bool decided) override;
   bool TryOpenDailyRewardWindowIfReady() override;
-  NotificationEnabledSignal& SignalNotificationEnabledChanged() override { return *_signalNotificationEnabledChanged; }
+  NotificationEnabledSignal& SignalNotificationEnabledChanged() override {
+    return *_signalNotificationEnabledChanged;
+  }
 
   // ---- the week ----
   // The saved week; made first when absent, when its length differs from the definitions, or when

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <exception>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/serialization/json.h"
@@ -20,7 +19,8 @@ bool RefuseConfig(std::string* why, std::string reason) {
 
 bool DailyRewardsConfig::AreResetHoursValid(const std::vector<int>& hours, std::string* why) {
   if (hours.empty()) return RefuseConfig(why, "no reset hour");
-  if (hours.size() > kMaxResetHours) return RefuseConfig(why, "more than " + std::to_string(kMaxResetHours) + " reset hours");
+  if (hours.size() > kMaxResetHours)
+    return RefuseConfig(why, "more than " + std::to_string(kMaxResetHours) + " reset hours");
   for (const int hour : hours) {
     if (hour < kMinResetHour || hour > kMaxResetHour) {
       return RefuseConfig(why, "the reset hour " + std::to_string(hour) + " is not within 0 .. 24");
@@ -56,9 +56,10 @@ std::optional<DailyRewardsConfig> DailyRewardsConfig::Parse(std::string_view tex
       return std::nullopt;
     }
     // Compared as the kind it was read as, so a huge unsigned number cannot wrap into range.
-    const bool inRange = hour.is_number_unsigned()
-                             ? hour.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxResetHour)
-                             : hour.get<std::int64_t>() >= kMinResetHour && hour.get<std::int64_t>() <= kMaxResetHour;
+    const bool inRange =
+        hour.is_number_unsigned()
+            ? hour.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxResetHour)
+            : hour.get<std::int64_t>() >= kMinResetHour && hour.get<std::int64_t>() <= kMaxResetHour;
     if (!inRange) {
       RefuseConfig(why, "the reset hour " + engine::json::Dump(hour) + " is not within 0 .. 24");
       return std::nullopt;

@@ -46,14 +46,15 @@ void ZindleDailyRewardsManager::Awake() {
 
 void ZindleDailyRewardsManager::OnEnable() {
   engine::Ref<ZindleDailyRewardsManager> self(this);
-  ZindleGame::DoWhenLoaded(CallbacksOnReady::Callback(this, 1,
-                                                      [self] {
-                                                        ZindleDailyRewardsManager* manager = self.Get();
-                                                        if (manager != nullptr && manager->IsActiveAndEnabled()) {
-                                                          manager->OnEnableHook();
-                                                        }
-                                                      }),
-                           CallOrderPriority::Standard);
+  ZindleGame::DoWhenLoaded(
+      CallbacksOnReady::Callback(this, 1,
+                                 [self] {
+                                   ZindleDailyRewardsManager* manager = self.Get();
+                                   if (manager != nullptr && manager->IsActiveAndEnabled()) {
+                                     manager->OnEnableHook();
+                                   }
+                                 }),
+      CallOrderPriority::Standard);
 }
 
 void ZindleDailyRewardsManager::Start() {
