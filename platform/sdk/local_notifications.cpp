@@ -219,7 +219,14 @@ std::string LocalNotifications::RegistrationId() {
 
 void LocalNotifications::ReadFile() {
   file_ = NotificationsFile{};
-  const std::filesystem::path path = FilePath();
+  std::filesystem::path path;
+  try {
+    path = FilePath();
+  } catch (const std::exception& e) {
+    // No data directory: the package works in memory (the writes log why).
+    Log::Warning(kLogTag + "no file to read: " + e.what());
+    return;
+  }
   std::optional<std::string> text;
   std::string problem;
   try {
