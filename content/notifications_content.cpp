@@ -35,7 +35,7 @@ class NotificationPresetList final : public engine::ScriptableObject {
   std::vector<NotificationProbability> Entries;
 };
 
-ScheduleModes ReadMode(const std::string& text) {
+ScheduleModes ReadScheduleMode(const std::string& text) {
   if (text == "OnGameStart") return ScheduleModes::OnGameStart;
   if (text == "OnSwitchToBackground") return ScheduleModes::OnSwitchToBackground;
   if (text == "DoNotSchedule") return ScheduleModes::DoNotSchedule;
@@ -43,24 +43,24 @@ ScheduleModes ReadMode(const std::string& text) {
 }
 
 template <class T>
-T* Terms(T* preset, const nlohmann::json& p) {
+T* WithNotificationTerms(T* preset, const nlohmann::json& p) {
   preset->TitleTerm.Term = p.at("title").get<std::string>();
   preset->TextTerm.Term = p.at("text").get<std::string>();
   return preset;
 }
 
-std::unique_ptr<ALocalNotificationPreset> MakePreset(const nlohmann::json& p, const std::string& name) {
+std::unique_ptr<ALocalNotificationPreset> MakeNotificationPreset(const nlohmann::json& p, const std::string& name) {
   const std::string kind = p.at("kind").get<std::string>();
   std::unique_ptr<ALocalNotificationPreset> preset;
   if (kind == "auto") {
     auto made = std::make_unique<LocalAutoNotificationPreset>();
     made->ScheduleSetup = ScheduleSetup(p.at("after_seconds").get<int>());
-    preset = std::unique_ptr<ALocalNotificationPreset>(Terms(made.release(), p));
+    preset = std::unique_ptr<ALocalNotificationPreset>(WithNotificationTerms(made.release(), p));
   } else if (kind == "timer" || kind == "daily_reward") {
     std::unique_ptr<TimerNotificationPreset> made = kind == "timer" ? std::make_unique<TimerNotificationPreset>()
                                                                     : std::make_unique<ZindleDailyRewardNotification>();
     made->TimerID = p.at("timer").get<std::string>();
-    preset = std::unique_ptr<ALocalNotificationPreset>(Terms(made.release(), p));
+    preset = std::unique_ptr<ALocalNotificationPreset>(WithNotificationTerms(made.release(), p));
   } else if (kind == "randomized") {
     auto texts = std::make_unique<ZindleNotificationMultiTextPreset>();
     for (const nlohmann::json& pair : p.at("texts")) {
@@ -77,7 +77,7 @@ std::unique_ptr<ALocalNotificationPreset> MakePreset(const nlohmann::json& p, co
     throw std::invalid_argument("\"kind\" \"" + kind + "\" is not a notification kind");
   }
   preset->UniqueID = p.at("id").get<int>();
-  preset->ScheduleMode = ReadMode(p.at("mode").get<std::string>());
+  preset->ScheduleMode = ReadScheduleMode(p.at("mode").get<std::string>());
   preset->NotificationProfile = p.value("profile", std::string());
   preset->TrackingID = p.at("tracking").get<std::string>();
   return preset;
@@ -96,7 +96,7 @@ void RegisterNotificationPresets(std::string_view text) {
       if (spacing < 0 || !(skip >= 0.0f && skip <= 1.0f)) {
         throw std::invalid_argument(name + ": \"min_spacing\" below 0 or \"skip_chance\" outside 0 .. 1");
       }
-      ALocalNotificationPreset* preset = engine::Resources::RegisterAsset(kPresetPrefix + name, MakePreset(p, name));
+      ALocalNotificationPreset* preset = engine::Resources::RegisterAsset(kPresetPrefix + name, MakeNotificationPreset(p, name));
       list->Entries.push_back(NotificationProbability{preset, spacing, skip});
     }
   } catch (const std::exception& e) {

@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kGameVersionAsset = "GameVersion";
 
-WindowManager::ClosedCallback WhenClosed(std::function<void()> onClosed) {
+WindowManager::ClosedCallback WhenVersionWindowClosed(std::function<void()> onClosed) {
   if (!onClosed) return {};
   return [onClosed = std::move(onClosed)](const WindowReturnData&) { onClosed(); };
 }
@@ -39,7 +39,7 @@ class VersionWindows final : public IVersionWindows {
     WindowManager* windows = ZindleGame::WindowMgr();
     if (windows == nullptr) return false;
     auto context = std::make_shared<ForceUpdateContext>(ForceUpdateContext{userVersion, newVersion, std::move(reward), forced});
-    return windows->OpenWindowOnRoot("ForceUpdate", std::any(context), WhenClosed(std::move(onClosed))) != nullptr;
+    return windows->OpenWindowOnRoot("ForceUpdate", std::any(context), WhenVersionWindowClosed(std::move(onClosed))) != nullptr;
   }
 
   bool OpenClaimReward(std::shared_ptr<AZindleRewardInstance> reward, RewardFeedback claimCallback,
@@ -47,7 +47,7 @@ class VersionWindows final : public IVersionWindows {
     WindowManager* windows = ZindleGame::WindowMgr();
     if (windows == nullptr) return false;
     auto context = std::make_shared<ClaimRewardContext>(ClaimRewardContext{std::move(reward), std::move(claimCallback)});
-    return windows->OpenWindowOnRoot("ClaimReward", std::any(context), WhenClosed(std::move(onClosed))) != nullptr;
+    return windows->OpenWindowOnRoot("ClaimReward", std::any(context), WhenVersionWindowClosed(std::move(onClosed))) != nullptr;
   }
 };
 

@@ -20,11 +20,11 @@ namespace engine {
 
 namespace {
 
-const std::string kLogTag = "[LocalNotifications] ";
+const std::string kNotificationsTag = "[LocalNotifications] ";
 
 // ISO 8601 to the millisecond, from the calendar day rather than a clock duration: a file may
 // hold any date from the year 1, whose nanoseconds since 1970 overflow.
-std::string UtcText(std::int64_t ticks) {
+std::string NotificationUtcText(std::int64_t ticks) {
   const std::int64_t ms = clock_ticks::ClampToDateRange(ticks) / clock_ticks::PerMillisecond;
   constexpr std::int64_t kMsPerDay = 86'400'000;
   const std::int64_t epochDay = clock_ticks::UnixEpoch / clock_ticks::PerDay;
@@ -36,7 +36,7 @@ std::string UtcText(std::int64_t ticks) {
                      t / 60'000 % 60, t / 1000 % 60, t % 1000);
 }
 
-json::Json StringMap(const std::map<std::string, std::string>& map) {
+json::Json NotificationStringMap(const std::map<std::string, std::string>& map) {
   json::Json object = json::Json::object();
   for (const auto& [key, value] : map) object[key] = value;
   return object;
@@ -44,7 +44,7 @@ json::Json StringMap(const std::map<std::string, std::string>& map) {
 
 // A member that is there must have the asked type; a missing one keeps the default.
 template <class T>
-bool ReadMember(const json::Json& object, const char* key, T& into, std::string& problem) {
+bool ReadNotificationMember(const json::Json& object, const char* key, T& into, std::string& problem) {
   const auto it = object.find(key);
   if (it == object.end()) return true;
   try {
@@ -61,7 +61,7 @@ bool ReadMember(const json::Json& object, const char* key, T& into, std::string&
   return true;
 }
 
-bool ReadStringMap(const json::Json& object, const char* key, std::map<std::string, std::string>& into,
+bool ReadNotificationStringMap(const json::Json& object, const char* key, std::map<std::string, std::string>& into,
                    std::string& problem) {
   const auto it = object.find(key);
   if (it == object.end() || it->is_null()) return true;
@@ -79,7 +79,7 @@ bool ReadStringMap(const json::Json& object, const char* key, std::map<std::stri
   return true;
 }
 
-bool ReadEntry(const json::Json& e, ScheduledNotification& n, std::string& problem) {
+bool ReadNotificationEntry(const json::Json& e, ScheduledNotification& n, std::string& problem) {
   if (!e.is_object()) {
     problem = "not an object";
     return false;
@@ -89,12 +89,12 @@ bool ReadEntry(const json::Json& e, ScheduledNotification& n, std::string& probl
     return false;
   }
   NotificationContent& c = n.content;
-  if (!ReadMember(e, "id", c.id, problem) || !ReadMember(e, "title", c.title, problem) ||
-      !ReadMember(e, "text", c.text, problem) || !ReadMember(e, "profile", c.profile, problem) ||
-      !ReadMember(e, "badge", c.badgeNumber, problem) || !ReadMember(e, "fireAtTicks", n.fireAtTicks, problem) ||
-      !ReadMember(e, "intervalSeconds", n.intervalSeconds, problem) ||
-      !ReadMember(e, "scheduledAtTicks", n.scheduledAtTicks, problem) ||
-      !ReadStringMap(e, "userData", c.userData, problem)) {
+  if (!ReadNotificationMember(e, "id", c.id, problem) || !ReadNotificationMember(e, "title", c.title, problem) ||
+      !ReadNotificationMember(e, "text", c.text, problem) || !ReadNotificationMember(e, "profile", c.profile, problem) ||
+      !ReadNotificationMember(e, "badge", c.badgeNumber, problem) || !ReadNotificationMember(e, "fireAtTicks", n.fireAtTicks, problem) ||
+      !ReadNotificationMember(e, "intervalSeconds", n.intervalSeconds, problem) ||
+      !ReadNotificationMember(e, "scheduledAtTicks", n.scheduledAtTicks, problem) ||
+      !ReadNotificationStringMap(e, "userData", c.userData, problem)) {
     return false;
   }
   if (const auto b = e.find("buttons"); b != e.end() && !b->is_null()) {
@@ -149,7 +149,7 @@ bool ParseNotificationsFile(std::string_view text, NotificationsFile& out, std::
     for (std::size_t i = 0; i < list->size(); ++i) {
       ScheduledNotification n;
       std::string why;
-      if (ReadEntry((*list)[i], n, why)) {
+      if (ReadNotificationEntry((*list)[i], n, why)) {
         file.scheduled.push_back(std::move(n));
       } else if (skipped != nullptr) {
         skipped->push_back(fmt::format("entry {}: {}", i, why));
@@ -169,14 +169,14 @@ std::string WriteNotificationsFile(const NotificationsFile& file) {
     e["id"] = c.id;
     e["title"] = c.title;
     e["text"] = c.text;
-    e["userData"] = StringMap(c.userData);
+    e["userData"] = NotificationStringMap(c.userData);
     e["profile"] = c.profile;
     e["badge"] = c.badgeNumber;
     e["buttons"] = c.buttons;
-    e["fireAt"] = UtcText(n.fireAtTicks);
+    e["fireAt"] = NotificationUtcText(n.fireAtTicks);
     e["fireAtTicks"] = n.fireAtTicks;
     e["intervalSeconds"] = n.intervalSeconds;
-    e["scheduledAt"] = UtcText(n.scheduledAtTicks);
+    e["scheduledAt"] = NotificationUtcText(n.scheduledAtTicks);
     e["scheduledAtTicks"] = n.scheduledAtTicks;
     list.push_back(std::move(e));
   }
@@ -224,7 +224,7 @@ void LocalNotifications::ReadFile() {
     path = FilePath();
   } catch (const std::exception& e) {
     // No data directory: the package works in memory (the writes log why).
-    Log::Warning(kLogTag + "no file to read: " + e.what());
+    Log::Warning(kNotificationsTag + "no file to read: " + e.what());
     return;
   }
   std::optional<std::string> text;
@@ -237,16 +237,16 @@ void LocalNotifications::ReadFile() {
   if (!text && problem.empty()) return;  // nothing scheduled yet
   std::vector<std::string> skipped;
   if (text && ParseNotificationsFile(*text, file_, problem, &skipped)) {
-    for (const std::string& s : skipped) Log::Warning(kLogTag + path.string() + ": " + s + ", left out");
+    for (const std::string& s : skipped) Log::Warning(kNotificationsTag + path.string() + ": " + s + ", left out");
     return;
   }
-  Log::Warning(kLogTag + path.string() + " " + problem + "; starting with nothing scheduled");
+  Log::Warning(kNotificationsTag + path.string() + " " + problem + "; starting with nothing scheduled");
   // Kept once for whoever wants to look at it; the next write replaces the file.
   const std::filesystem::path backup = path.string() + ".bkp";
   try {
     if (!files::Exists(backup) && files::Exists(path)) files::Copy(path, backup);
   } catch (const std::exception& e) {
-    Log::Warning(kLogTag + "cannot keep a copy: " + e.what());
+    Log::Warning(kNotificationsTag + "cannot keep a copy: " + e.what());
   }
 }
 
@@ -254,7 +254,7 @@ void LocalNotifications::WriteFile() {
   try {
     files::WriteAtomic(FilePath(), WriteNotificationsFile(file_));
   } catch (const std::exception& e) {
-    if (!writeFailureLogged_) Log::Error(kLogTag + "cannot write what is scheduled: " + e.what());
+    if (!writeFailureLogged_) Log::Error(kNotificationsTag + "cannot write what is scheduled: " + e.what());
     writeFailureLogged_ = true;
   }
 }
@@ -337,7 +337,7 @@ void LocalNotifications::Update() {
           break;
       }
     } catch (const std::exception& ex) {
-      Log::Error(kLogTag + std::string("a subscriber failed: ") + ex.what());
+      Log::Error(kNotificationsTag + std::string("a subscriber failed: ") + ex.what());
     }
   }
   if (!initialized_ || file_.scheduled.empty()) return;
@@ -358,16 +358,16 @@ void LocalNotifications::Cancel(int id) {
 
 void LocalNotifications::Add(std::int64_t fireAtTicks, int intervalSeconds, const NotificationContent& content) {
   if (!initialized_) {
-    Log::Warning(kLogTag + fmt::format("not initialised: notification {} dropped", content.id));
+    Log::Warning(kNotificationsTag + fmt::format("not initialised: notification {} dropped", content.id));
     return;
   }
   if (intervalSeconds < 0 || intervalSeconds > kMaxDelaySeconds) {
-    Log::Warning(kLogTag + fmt::format("notification {}: interval {} s refused", content.id, intervalSeconds));
+    Log::Warning(kNotificationsTag + fmt::format("notification {}: interval {} s refused", content.id, intervalSeconds));
     return;
   }
   const std::int64_t now = Clock::UtcNowTicks();
   if (fireAtTicks > clock_ticks::SaturatingAdd(now, kMaxDelaySeconds * clock_ticks::PerSecond)) {
-    Log::Warning(kLogTag + fmt::format("notification {}: a date beyond {} refused", content.id, UtcText(now)));
+    Log::Warning(kNotificationsTag + fmt::format("notification {}: a date beyond {} refused", content.id, NotificationUtcText(now)));
     return;
   }
   std::erase_if(file_.scheduled, [&](const ScheduledNotification& n) { return n.content.id == content.id; });

@@ -27,11 +27,11 @@ const bool kPushTokenReset =
 // Slots of the manager's package handlers.
 enum NotificationSlot : int { kClickedSlot = 1, kReceivedSlot, kRegistrationSlot, kInitializedSlot };
 
-engine::NotificationDate ToPackageDate(const DateTime& at) {
+engine::NotificationDate ToNotificationDate(const DateTime& at) {
   return engine::NotificationDate{at.Ticks(), at.Kind() == DateTimeKind::Utc};
 }
 
-std::int64_t ToUtcTicks(const DateTime& at) {
+std::int64_t NotificationUtcTicks(const DateTime& at) {
   // An unspecified time is taken as the device's local time, as the phone takes it.
   return at.Kind() == DateTimeKind::Utc ? at.Ticks()
                                         : engine::clock_ticks::SaturatingSub(at.Ticks(), engine::Clock::LocalOffsetTicks());
@@ -170,7 +170,7 @@ bool NotificationsManager::IsInFuture(const ALocalNotificationPreset& preset, in
 }
 
 bool NotificationsManager::IsInFuture(const ALocalNotificationPreset& preset, const DateTime& at) {
-  if (ToUtcTicks(at) >= engine::Clock::UtcNowTicks()) return true;
+  if (NotificationUtcTicks(at) >= engine::Clock::UtcNowTicks()) return true;
   engine::Log::Warning(std::string(kManagerTag) + "notification " + std::to_string(preset.UniqueID) + " asked for " +
                        at.ToRoundTripString() + ", in the past: not scheduled");
   return false;
@@ -198,7 +198,7 @@ void NotificationsManager::ScheduleNotification(ALocalNotificationPreset* preset
 void NotificationsManager::ScheduleNotification(ALocalNotificationPreset* preset, const DateTime& triggerDateTime,
                                                 const std::optional<NotificationOptions>& options) {
   if (preset == nullptr || !PackageReady() || !IsInFuture(*preset, triggerDateTime)) return;
-  PackageInUse().ScheduleOnce(ToPackageDate(triggerDateTime), ContentOf(*preset, options));
+  PackageInUse().ScheduleOnce(ToNotificationDate(triggerDateTime), ContentOf(*preset, options));
 }
 
 void NotificationsManager::ScheduleNotificationRepeating(ALocalNotificationPreset* preset, int triggerInSeconds,
@@ -212,7 +212,7 @@ void NotificationsManager::ScheduleNotificationRepeating(ALocalNotificationPrese
                                                          const DateTime& triggerDateTime, int intervalSeconds,
                                                          const std::optional<NotificationOptions>& options) {
   if (preset == nullptr || !PackageReady() || !IsInFuture(*preset, triggerDateTime)) return;
-  PackageInUse().ScheduleRepeating(ToPackageDate(triggerDateTime), intervalSeconds, ContentOf(*preset, options));
+  PackageInUse().ScheduleRepeating(ToNotificationDate(triggerDateTime), intervalSeconds, ContentOf(*preset, options));
 }
 
 void NotificationsManager::ScheduleNotification(LocalAutoNotificationPreset* preset,

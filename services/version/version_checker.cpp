@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kCheckerTag = "[VersionChecker] ";
 
-std::optional<VersionNumber> RunningVersion() {
+std::optional<VersionNumber> RunningVersionOrLog() {
   try {
     return VersionNumber::Current();
   } catch (const std::exception& e) {
@@ -45,7 +45,7 @@ void VersionChecker::Start() {
 }
 
 void VersionChecker::Check() {
-  const std::optional<VersionNumber> current = RunningVersion();
+  const std::optional<VersionNumber> current = RunningVersionOrLog();
   AppDataSO* app = SaveData::AppData();
   if (!current || app == nullptr) return;
   if (const std::shared_ptr<PendingUpdateInfo>& pending = app->PendingUpdate()) {
@@ -110,7 +110,7 @@ void VersionChecker::OnRemoteVersion(const RemoteConfigValue& value) {
                          "), no update offered");
     return;
   }
-  const std::optional<VersionNumber> current = RunningVersion();
+  const std::optional<VersionNumber> current = RunningVersionOrLog();
   AppDataSO* app = SaveData::AppData();
   if (!current || app == nullptr) return;
   const VersionNumber target = config->Target();
