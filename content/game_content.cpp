@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/ads_settings.h"
+#include "content/daily_rewards_content.h"
 #include "content/debug_window_content.h"
 #include "content/equipment_content.h"
 #include "content/game_world.h"
@@ -17,6 +18,7 @@
 #include "content/level_windows_content.h"
 #include "content/meta_windows_content.h"
 #include "content/purchases_content.h"
+#include "content/notifications_content.h"
 #include "content/look_assets_content.h"
 #include "content/quests_content.h"
 #include "content/quests_windows_content.h"
@@ -24,6 +26,7 @@
 #include "content/skins_content.h"
 #include "content/special_offers_content.h"
 #include "content/ui_build.h"
+#include "content/version_content.h"
 #include "content/visuals_content.h"
 #include "core/loader/loader_display.h"
 #include "core/loader/scene_load_list.h"
@@ -262,6 +265,7 @@ void BuildLoaderScene(engine::Scene&) {
 
 void BuildManagersScene(engine::Scene&) {
   ZindleGame::CreateInstance();
+  SetUpGameVersion();
 
   auto* managers = GameObject::Create("[Managers]");
   managers->SetActive(false);
@@ -344,6 +348,8 @@ void BuildManagersScene(engine::Scene&) {
   queue->RegInGlobalManager = true;
   queue->MoveUnderGlobalManager = false;
 
+  BuildDailyRewardsManager(m);
+
   // The advert service over the mediation SDK's banner, interstitial and rewarded-video adverts.
   auto* mediated = GameObject::Create("MediatedAdverts", m);
   mediated->AddComponent<MediatedBannerAds>();
@@ -381,6 +387,8 @@ void BuildManagersScene(engine::Scene&) {
   BuildPurchaseManagers(m);
 
   BuildSpecialOffers(m);
+  AddNotificationsManager(m);
+  AddVersionChecker(m);
 
   managers->SetActive(true);
 }
@@ -422,6 +430,8 @@ void RegisterGameContent() {
   RegisterAssets();
   RegisterEquipmentContent();
   LoadLanguages();
+  RegisterNotificationsContent();
+  RegisterDailyRewardsContent();
   RegisterLookAssets();
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();

@@ -90,7 +90,9 @@ BuiltInPlayer::BuiltInPlayer(std::uint32_t seed, Printer print, float missChance
       _missChance(missChance),
       _questsWindow(seed, _print),
       _purchases(seed),
-      _offers(seed, _print) {}
+      _offers(seed, _print),
+      _version(_print),
+      _dailyRewards(_print) {}
 
 BuiltInPlayer::~BuiltInPlayer() {
   EventAggregator* bus = ZindleGame::EventAggregator();
@@ -264,7 +266,11 @@ bool BuiltInPlayer::AnswerWindow() {
     AnswerGift(*top);
   } else if (id == UnlockSkinOfferPopupDefinition::kWindowID) {
     AnswerSkinOffer(*top);
+  } else if (_version.Answer(*top) || _dailyRewards.Answer(*top)) {
+    // Before the offers and the purchases, which also answer the claim-reward window.
+    _framesSinceTap = 0;
   } else if (_questsWindow.Answer(*top)) {
+    _framesSinceTap = 0;
   } else if (_purchases.AnswerWindow(*top)) {
     _framesSinceTap = 0;
   } else if (OffersPlayer::Answers(id)) {

@@ -7,7 +7,8 @@
 // continue video about half the time when offered, sometimes letting the countdown run out, else
 // the restart), the gift window (opened after its video, a won skin worn) and the popups that
 // follow a level (it agrees to rate the app about one time in three and takes a skin offer about
-// half the time) by pressing their buttons; other windows it leaves alone and waits.
+// half the time) and the daily rewards (DailyRewardsPlayer) by pressing their buttons; other windows
+// it leaves alone and waits.
 //
 // Frame() runs after every game frame; what it does reaches the game in the next frame.
 
@@ -21,6 +22,8 @@
 #include "content/play/quests_window_player.h"
 #include "content/play/purchases_player.h"
 #include "content/play/offers_player.h"
+#include "content/play/daily_rewards_player.h"
+#include "content/play/version_player.h"
 
 namespace engine {
 class Button;
@@ -70,7 +73,10 @@ class BuiltInPlayer {
   std::string PurchasesSummary() { return _purchases.Summary(); }
   // The number of levels completed, then the next level on screen (its index saved), once
   // PlayLevels' count is reached.
-  bool FinishedLevels(int levels) const { return _totals.levelsCompleted >= levels && _nextLevelShown; }
+  // A forced update ends the play early.
+  bool FinishedLevels(int levels) const {
+    return (_totals.levelsCompleted >= levels && _nextLevelShown) || _version.LeftForStore();
+  }
 
  private:
   enum class Phase { Waiting, Settling, Pressed, Dragging, Watching };
@@ -138,6 +144,8 @@ class BuiltInPlayer {
   EquipmentPlayer _equipment{_print};
   PurchasesPlayer _purchases;
   OffersPlayer _offers;
+  VersionPlayer _version;
+  DailyRewardsPlayer _dailyRewards;
 };
 
 }  // namespace zindle::content

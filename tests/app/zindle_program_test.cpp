@@ -574,3 +574,153 @@ TEST_F(MetaWindowsProgramTest, AnOfferBoughtIsPaidCountedAndSavedAndADeferredOne
 }
 
 }  // namespace
+
+namespace {
+
+// The daily rewards: the window opens at start while a reward is claimable and the player claims
+// it; a day later (the device clock moved on) the next day's reward; the reminder question comes
+// once; after the seventh day a new week.
+TEST_F(MetaWindowsProgramTest, EachDayOfTheWeekIsClaimedOnceWhenTheDayComesAndTheWeekStartsAgain) {
+  const auto runOnDay = [this](int day) {
+    return RunPlay({"--levels", "1", "--seed", "3", "--start-time", "2026-03-01T09:00:00Z", "--clock-offset",
+                    std::to_string(24 * day) + "h", "--data", data_.string()});
+  };
+  ProgramRun run = runOnDay(0);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(
+      run.output.find("zindle: daily reward of day 1 claimed: 50 coins (daily rewards claimed in all: 1)\n"
+                      "zindle: daily reminders: the player says yes\n"),
+      std::string::npos)
+      << run.output;
+  run = runOnDay(0);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("daily reward"), std::string::npos) << "the same day again\n" << run.output;
+
+  for (int day = 1; day < 7; ++day) {
+    run = runOnDay(day);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("zindle: daily reward of day " + std::to_string(day + 1) + " claimed: "),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("daily reminders"), std::string::npos) << "asked once\n" << run.output;
+  }
+  EXPECT_NE(run.output.find("claimed: a gift box (daily rewards claimed in all: 7)"), std::string::npos)
+      << run.output;
+  run = runOnDay(7);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(
+      run.output.find("zindle: daily reward of day 1 claimed: 50 coins (daily rewards claimed in all: 8)"),
+      std::string::npos)
+      << run.output;
+
+  const nlohmann::json daily = ReadAppData()["DRew"];
+  EXPECT_EQ(daily["rI"], 1) << daily.dump();
+  EXPECT_EQ(daily["lrI"], 8) << daily.dump();
+  EXPECT_EQ(daily["notif"], true) << daily.dump();
+  EXPECT_EQ(daily["asked"], true) << daily.dump();
+  ASSERT_TRUE(daily["rews"].is_array()) << daily.dump();
+  EXPECT_EQ(daily["rews"].size(), 7u) << daily.dump();
+}
+
+}  // namespace
+
+namespace {
+
+// The local notifications: the player's leaving schedules the reminders, which notifications.json
+// shows; a click scripted into that file is reported at the next start.
+TEST_F(MetaWindowsProgramTest, LeavingSchedulesTheRemindersAndNotificationsJsonShowsThem) {
+  ProgramRun run = RunPlay({"--levels", "1", "--seed", "3", "--start-time", "2026-03-01T09:00:00Z", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: the player leaves; 3 notification(s) scheduled in notifications.json: id 1 in "),
+            std::string::npos)
+      << run.output;
+  std::ifstream in(data_ / "notifications.json");
+  const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(file.is_object()) << "notifications.json is valid JSON";
+  ASSERT_EQ(file["scheduled"].size(), 3u) << file.dump(2);
+  // The daily reminder (the player said yes to reminders) comes first; the others tell the level.
+  EXPECT_EQ(file["scheduled"][0]["id"], 1);
+  EXPECT_EQ(file["scheduled"][0]["title"], "Your daily reward is ready!");
+  for (const auto& n : file["scheduled"]) {
+    EXPECT_EQ(n["badge"], -1);
+    EXPECT_EQ(n["text"].get<std::string>().find("{["), std::string::npos) << n.dump();
+  }
+  // The next-day reminder a day after the player left.
+  EXPECT_EQ(file["scheduled"][1]["fireAtTicks"].get<std::int64_t>() - file["scheduled"][1]["scheduledAtTicks"].get<std::int64_t>(),
+            86400LL * 10'000'000)
+      << file.dump(2);
+}
+
+// A click scripted into notifications.json is the notification that opens the app at the next start.
+TEST_F(MetaWindowsProgramTest, AClickScriptedForTheNextStartIsReportedOnce) {
+  ASSERT_EQ(RunPlay({"--levels", "0", "--data", data_.string()}).status, 0);
+  nlohmann::json file;
+  {
+    std::ifstream in(data_ / "notifications.json");
+    file = nlohmann::json::parse(in, nullptr, false);
+  }
+  ASSERT_TRUE(file.is_object());
+  file["clickOnNextStart"] = 2;
+  std::ofstream(data_ / "notifications.json", std::ios::trunc) << file.dump();
+  ProgramRun run = RunPlay({"--levels", "0", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: the app was opened through notification 2 (comeback_1d)\n"), std::string::npos)
+      << run.output;
+  run = RunPlay({"--levels", "0", "--data", data_.string()});
+  EXPECT_EQ(run.output.find("opened through notification"), std::string::npos) << run.output;
+}
+
+// The version check: a newer remote "version" opens the update window, the player puts it off and
+// the promise is saved; the next run at that version pays the reward once; a forced update sends
+// the player to the store.
+TEST_F(MetaWindowsProgramTest, ANewerVersionIsOfferedAndTheRunAtThatVersionPaysThePromisedRewardOnce) {
+  std::ifstream in(std::string(ZINDLE_SOURCE_DIR) + "/content/remote.json");
+  nlohmann::json remote = nlohmann::json::parse(in);
+  remote["version"] = {{"newest_ver", "0.2.0"}, {"req_ver", "0.1.0"},
+                       {"upd_rew", {{"$type", "curr"}, {"id", "coins"}, {"amt", 250}}}};
+  const fs::path remoteFile = root_ / "remote.json";
+  std::ofstream(remoteFile) << remote.dump();
+
+  ProgramRun run = RunPlay({"--levels", "1", "--remote", remoteFile.string(), "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: update offered: 0.1.00 -> 0.2.00 (optional), reward 250 coins; the player opens "
+                            "the store page\nzindle: the player comes back and updates later: \"not now\"\n"),
+            std::string::npos)
+      << run.output;
+  nlohmann::json app = ReadAppData();
+  ASSERT_TRUE(app.is_object());
+  EXPECT_EQ(app["upd"]["v"], "0.2.00.0") << app.dump();
+
+  run = RunPlay({"--levels", "1", "--app-version", "0.2.0", "--remote", remoteFile.string(), "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: update reward claimed: 250 coins\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("update offered"), std::string::npos) << run.output;
+  app = ReadAppData();
+  EXPECT_TRUE(app["upd"].is_null()) << app.dump();
+  EXPECT_EQ(app["ver"], "0.2.00.0") << app.dump();
+
+  run = RunPlay({"--levels", "1", "--app-version", "0.2.0", "--remote", remoteFile.string(), "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("update reward"), std::string::npos) << "paid once\n" << run.output;
+
+  remote["version"]["newest_ver"] = "0.3.0";
+  remote["version"]["req_ver"] = "0.3.0";
+  std::ofstream(remoteFile, std::ios::trunc) << remote.dump();
+  run = RunPlay({"--levels", "2", "--app-version", "0.2.0", "--remote", remoteFile.string(), "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: update offered: 0.2.00 -> 0.3.00 (forced), reward 250 coins; the player opens the "
+                            "store page\nzindle: the update is forced: the player leaves for the store\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("zindle: played 0 level(s)"), std::string::npos) << run.output;
+}
+
+TEST_F(ZindleProgramTest, AnAppVersionThatIsNotAVersionIsRefused) {
+  for (const char* version : {"", "one", "1.x", "v1.2", "-1.0", "1.2.3.4.5", "1..2", "1.99999999999"}) {
+    const ProgramRun run = RunPlay({"--app-version", version, "--levels", "0", "--data", (root_ / "data").string()});
+    EXPECT_EQ(run.status, 2) << version << "\n" << run.output;
+    EXPECT_NE(run.output.find("zindle: --app-version: "), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace
