@@ -11,12 +11,14 @@
 #include "content/ads_settings.h"
 #include "content/daily_rewards_content.h"
 #include "content/debug_window_content.h"
+#include "content/equipment_content.h"
 #include "content/game_world.h"
 #include "content/hud_content.h"
 #include "content/kicker_content.h"
 #include "content/level_windows_content.h"
 #include "content/meta_windows_content.h"
 #include "content/look_assets_content.h"
+#include "content/quests_content.h"
 #include "content/rewards_content.h"
 #include "content/skins_content.h"
 #include "content/ui_build.h"
@@ -119,6 +121,7 @@ void RegisterAssets() {
       {{"PopupManager", "PopupManager"}, engine::Ref<engine::ScriptableObject>(RegisterPopupAssets())});
   RegisterRewardAssets(*global);
   engine::Resources::RegisterAsset("GlobalData", std::move(global));
+  RegisterQuestAssets();
 
   auto sceneList = std::make_unique<SceneLoadList>();
   try {
@@ -372,6 +375,7 @@ void BuildManagersScene(engine::Scene&) {
   analyticsObject->SetActive(true);
   GameObject::Create("EngagementTimeTracker", m)->AddComponent<EngagementTimeTracker>()->MoveUnderGlobalManager = false;
   GameObject::Create("CrashReporting", m)->AddComponent<CrashReportingInit>();
+  BuildQuestsManager(m);
 
   managers->SetActive(true);
 }
@@ -383,6 +387,7 @@ void BuildMainScene(engine::Scene&) {
   go->AddComponent<engine::GraphicRaycaster>();
   BuildAimArea(go->GetTransform());
   BuildHud(go->GetTransform());
+  BuildEquipmentButton(go->GetTransform());
   auto* controller = go->AddComponent<MainScreenController>();
   controller->LevelManager = LevelManager::Instance();
   controller->ShowBanner = true;
@@ -405,6 +410,7 @@ void HandContentPaths() {
 void RegisterGameContent() {
   HandContentPaths();
   RegisterAssets();
+  RegisterEquipmentContent();
   LoadLanguages();
   RegisterDailyRewardsContent();
   RegisterLookAssets();

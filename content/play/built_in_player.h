@@ -18,6 +18,8 @@
 #include <string>
 
 #include "content/play/daily_rewards_player.h"
+#include "content/play/quests_player.h"
+#include "content/play/equipment_player.h"
 
 namespace engine {
 class Button;
@@ -62,6 +64,7 @@ class BuiltInPlayer {
   void Frame();
 
   const Counts& Totals() const { return _totals; }
+  const EquipmentPlayer& Equipment() const { return _equipment; }
   // The number of levels completed, then the next level on screen (its index saved), once
   // PlayLevels' count is reached.
   bool FinishedLevels(int levels) const { return _totals.levelsCompleted >= levels && _nextLevelShown; }
@@ -124,7 +127,9 @@ class BuiltInPlayer {
   int _videosThisLevel = 0;
   int _videosUnavailable = 0;
   double _coinsBeforeClaim = 0.0;
+  QuestsPlayer _quests;
   Counts _totals;
+  EquipmentPlayer _equipment{_print};
   DailyRewardsPlayer _dailyRewards;
 };
 

@@ -31,13 +31,22 @@ void EventAggregator::Trigger(IEvent& evt, const std::type_info& asType) {
   if (_disposed) throw std::logic_error("[EventAggregator] Trigger<>() - The event aggregator is disposed");
   TypeEntry* entry = Find(asType);
   if (entry == nullptr) return;
-  entry->HasPropagation = true;
+  if (!entry->HasPropagation) {
+    entry->HasPropagation = true;
+    // Now the remembered list may be walked straight away.
+    if (&asType == _lastType && entry->Lists.size() == 1) _lastOnlyList = entry->Lists[0].second.get();
+  }
 
   const std::type_info& runtimeType = typeid(evt);
   const bool exact = &runtimeType == &asType || runtimeType == asType;
   const EventPropagation* immediate = exact ? &entry->Propagation : PropagationRecord(runtimeType);
 
   WalkFrom(*entry, 0, evt, exact, immediate);
+}
+
+void EventAggregator::AfterOnlyList(TypeEntry& entry, int priority, IEvent& evt) {
+  if (entry.Lists.size() == 1 || entry.Propagation.Stopped) return;
+  WalkAfter(entry, priority, evt, true, &entry.Propagation);
 }
 
 void EventAggregator::WalkAfter(TypeEntry& entry, int priority, IEvent& evt, bool exact,
@@ -91,7 +100,10 @@ EventAggregator::TypeEntry* EventAggregator::Find(const std::type_info& type) {
   // a remembered miss never hides a later registration.
   _lastType = &type;
   _lastEntry = entry;
-  _lastOnlyList = entry != nullptr && entry->Lists.size() == 1 ? entry->Lists[0].second.get() : nullptr;
+  // Only a type already triggered has its record, which the fast path then need not make.
+  _lastOnlyList = entry != nullptr && entry->HasPropagation && entry->Lists.size() == 1
+                      ? entry->Lists[0].second.get()
+                      : nullptr;
   return entry;
 }
 

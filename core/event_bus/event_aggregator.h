@@ -282,6 +282,8 @@ class EventAggregator : public IEventAggregator {
   TypeEntry* Find(const std::type_info& type);
   template <class T>
   void TriggerOnlyList(T& evt);
+  // The rest of a trigger whose handler made the bus forget the remembered list.
+  void AfterOnlyList(TypeEntry& entry, int priority, IEvent& evt);
   // Goes on with the lists after a priority, once a handler has added one.
   void WalkAfter(TypeEntry& entry, int priority, IEvent& evt, bool exact, const EventPropagation* immediate);
   // Walks the type's lists from a position on, in priority order, as handlers change them.
@@ -359,21 +361,22 @@ const EventAggregator::Handlers<T>* EventAggregator::GetHandlers(HandlerPriority
 }
 
 template <class T>
-void EventAggregator::TriggerOnlyList(T& evt) {
+[[gnu::always_inline]] inline void EventAggregator::TriggerOnlyList(T& evt) {
+  // The remembered list is only set once the type's record exists (see Find).
   TypeEntry* entry = _lastEntry;
   auto& list = static_cast<Handlers<T>&>(*_lastOnlyList);
-  if (!entry->HasPropagation) entry->HasPropagation = true;
   if (list.Items.size() == 1 && !list.IsTriggering()) [[likely]] {
     list.CallOnly(evt);
   } else {
     list.WalkAs(evt, &entry->Propagation);
   }
-  if (entry->Lists.size() == 1 || entry->Propagation.Stopped) [[likely]] return;
-  WalkAfter(*entry, list._priority, evt, true, &entry->Propagation);
+  // A list added by a handler, or a Dispose, forgets the remembered one.
+  if (_lastOnlyList == &list) [[likely]] return;
+  AfterOnlyList(*entry, list._priority, evt);
 }
 
 template <class T>
-void EventAggregator::Handlers<T>::CallOnly(T& evt) {
+[[gnu::always_inline]] inline void EventAggregator::Handlers<T>::CallOnly(T& evt) {
   // The walk of a single entry: with no walk running it is unmarked, and nothing follows it, so
   // only the depth needs keeping (for what the call registers or unregisters).
   struct Outermost {

@@ -41,7 +41,7 @@ class JSDataStorage : public ADataStorage {
 
   bool Save() override {
     if (!_saveObject) throw std::logic_error("[JSDataStorage] Save() - the storage is disposed");
-    SaveData(engine::json::Dump(engine::json::ToJson(*_saveObject)));
+    SaveData(engine::json::SerializeText(*_saveObject));
     return !WritesRefused();
   }
 

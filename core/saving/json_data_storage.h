@@ -59,7 +59,7 @@ class JsonDataStorage : public AJsonDataStorage {
     std::string text;
     {
       std::lock_guard object(_saveObject->SyncRoot());
-      text = engine::json::Dump(engine::json::ToJson(*_saveObject, _customDictionary.get()));
+      text = engine::json::SerializeText(*_saveObject, false, _customDictionary.get());
     }
     SaveData(text);
     return !WritesRefused();

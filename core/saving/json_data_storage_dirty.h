@@ -233,7 +233,7 @@ class JsonDataStorageDirtyExternal : public JsonDataStorageDirty<T> {
     {
       std::lock_guard serializer(AJsonDataStorage::GlobalJsonSerializerLock());
       std::lock_guard object(record->SyncRoot());
-      text = engine::json::Dump(engine::json::ToJson(*record, this->CustomDictionary()));
+      text = engine::json::SerializeText(*record, false, this->CustomDictionary());
     }
     if (_crypt && !disableEncryption) return _crypt->Encrypt(text);
     return text;

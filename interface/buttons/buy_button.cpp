@@ -72,9 +72,10 @@ void BuyButton::OnClick() {
   SetState(false);
   if (CanAfford()) {
     ICurrencyManager* currencies = ZindleGame::CurrencyMgr();
-    // Saved at the end of this frame: the owner saves what was bought when it hears of the
-    // purchase, and a spend kept only until the next pause could be lost with a kill in between.
-    const CurrencyPocketChangeEntryDouble entry = currencies->SpendCurrencySilent(_purchaseCost, DirtyFlag::OnEndOfFrame);
+    // Written at once: the owner saves what was bought when it hears of the purchase, and the
+    // end-of-frame saves run last flagged first, so a spend left to the frame's end would be
+    // written after the thing it paid for (a kill between the two keeps both).
+    const CurrencyPocketChangeEntryDouble entry = currencies->SpendCurrencySilent(_purchaseCost, DirtyFlag::Immediate);
     entry.ApplyToDisplayValue();
     entry.Animate(GetTransform()->position(), 0.0f);
     OnPurchaseSuccess();

@@ -4,8 +4,8 @@
 // coins fly out from the button, or shows the insufficient-funds toast. The owner hears success or
 // failure through the signals and grants the bought thing itself.
 //
-// The spend is saved at the end of the frame of the purchase, so it is on disk no later than what
-// it paid for.
+// The spend is written to disk at once, before the owner hears of the purchase, so it is on disk
+// no later than what it paid for.
 
 #include "economy/currency/currency_amount.h"
 #include "economy/currency/currency_definition.h"

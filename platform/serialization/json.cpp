@@ -326,6 +326,10 @@ class FileHandle {
 
 }  // namespace
 
+void AppendString(std::string& out, std::string_view s) { WriteString(out, s); }
+
+void AppendNumber(std::string& out, double value) { AppendFormattedDouble(out, value); }
+
 std::string Dump(const Json& json, bool indented) {
   std::string out;
   out.reserve(256);

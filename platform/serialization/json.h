@@ -92,6 +92,11 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size
 // The text Dump() writes for one number.
 std::string FormatDouble(double value);
 
+// What Dump() writes for a string and for a number, appended: for writers that make the text
+// without a document.
+void AppendString(std::string& out, std::string_view s);
+void AppendNumber(std::string& out, double value);
+
 // The double nearest to the shortest decimal that reads back to `value` as a float.
 double ShortestDouble(float value);
 

@@ -34,6 +34,44 @@ DepthGuard::DepthGuard() {
 
 DepthGuard::~DepthGuard() { --t_recordDepth; }
 
+void ThrowTooDeepToWrite() { throw JsonError("[Json]", "Dump() - the document nests too deep"); }
+
+namespace {
+// The keys of the objects being written on this thread, innermost last; each writer owns the tail
+// it began, so a key described twice is found without a list per object.
+thread_local std::vector<std::string> t_writtenKeys;
+}  // namespace
+
+}  // namespace detail
+
+TextWriter::TextWriter(std::string& out, const WriteOptions& options, int depth)
+    : out_(out), options_(options), depth_(depth), keysFrom_(detail::t_writtenKeys.size()) {
+  out_.push_back('{');
+}
+
+TextWriter::~TextWriter() { detail::t_writtenKeys.resize(keysFrom_); }
+
+void TextWriter::Key(std::string_view key) {
+  auto& keys = detail::t_writtenKeys;
+  for (std::size_t i = keysFrom_; i < keys.size(); ++i) {
+    // The first byte tells most keys apart without a call.
+    if (keys[i].size() == key.size() && (key.empty() || (keys[i][0] == key[0] && keys[i] == key))) throw std::logic_error("[JsonWriter] key '" + std::string(key) + "' is described twice");
+  }
+  keys.emplace_back(key);
+  Separate();
+  AppendString(out_, key);
+  out_.push_back(':');
+}
+
+void TextWriter::TypeTag(const std::string& name) {
+  Key(detail::kTypeKey);
+  AppendString(out_, name);
+}
+
+void TextWriter::Close() { out_.push_back('}'); }
+
+namespace detail {
+
 void ThrowKind(const char* expected, const Json& json) {
   throw JsonError(kReader, std::string("expected ") + expected + ", got " + json.type_name());
 }

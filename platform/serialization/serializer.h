@@ -141,6 +141,37 @@ class JsonReader {
   std::size_t failed_ = 0;
 };
 
+// Handed to Describe() while writing straight to text: the text Dump() writes, compact, of the
+// object JsonWriter would build, made without the document. Open on construction; Close() ends it.
+class TextWriter {
+ public:
+  TextWriter(std::string& out, const WriteOptions& options, int depth);
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  template <class T>
+  void operator()(std::string_view key, const T& member);
+  // The "$type" member, which comes first.
+  void TypeTag(const std::string& name);
+  // A map's entry or a vector's component: no member checks, as a document's keys have none.
+  template <class T>
+  void Entry(std::string_view key, const T& value);
+  void Close();
+
+ private:
+  void Key(std::string_view key);
+  void Separate() {
+    if (!empty_) out_.push_back(',');
+    empty_ = false;
+  }
+
+  std::string& out_;
+  const WriteOptions& options_;
+  int depth_;               // the object's own; its members are one deeper
+  std::size_t keysFrom_;    // where its keys start in the thread's list of keys being written
+  bool empty_ = true;
+};
+
 // The closed set of short type names. Register every (derived, declared base) pair a document
 // holds: `TypeRegistry::Register<CurrencyRewardInstance, AZindleRewardInstance>("r_curr")`.
 class TypeRegistry {
@@ -149,6 +180,7 @@ class TypeRegistry {
     std::string name;
     void* (*create)();  // a new Derived, as a Base* in a void*
     void (*write)(const void* base, Json& object, const WriteOptions& options);
+    void (*writeText)(const void* base, TextWriter& writer);
     void (*read)(const Json& object, void* base, const ReadOptions& options);
   };
 
@@ -681,7 +713,153 @@ void ReadValue(const Json& json, T& out, const ReadOptions& options) {
   }
 }
 
+// ---- Straight to text: what Dump(WriteValue(value)) gives, without the document ----
+
+[[noreturn]] void ThrowTooDeepToWrite();
+
+
+template <class T>
+void WriteText(std::string& out, const T& value, const WriteOptions& options, int depth);
+
+template <class T>
+void WriteMembersText(const T& record, TextWriter& writer) {
+  const_cast<T&>(record).Describe(writer);
+}
+
+template <class Base>
+void WritePolymorphicText(std::string& out, const Base& value, const WriteOptions& options, int depth) {
+  TextWriter writer(out, options, depth);
+  if constexpr (std::is_polymorphic_v<Base>) {
+    const std::type_index runtime(typeid(value));
+    if (runtime != std::type_index(typeid(Base))) {
+      auto binding = TypeRegistry::Find(runtime, typeid(Base));
+      if (!binding) {
+        throw JsonError(kWriter, "type " + TypeNameOf(typeid(value)) + " has no registered name as a " +
+                                     TypeNameOf(typeid(Base)));
+      }
+      writer.TypeTag(binding->name);
+      binding->writeText(static_cast<const void*>(&value), writer);
+      writer.Close();
+      return;
+    }
+  }
+  WriteMembersText(value, writer);
+  writer.Close();
+}
+
+template <class I>
+void WriteIntegerText(std::string& out, I value) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, r.ptr);
+}
+
+template <class T>
+void WriteText(std::string& out, const T& value, const WriteOptions& options, int depth) {
+  if (depth > kMaxDepth) ThrowTooDeepToWrite();
+  if constexpr (std::is_same_v<T, bool>) {
+    out += value ? "true" : "false";
+  } else if constexpr (std::is_enum_v<T>) {
+    WriteText(out, static_cast<std::underlying_type_t<T>>(value), options, depth);
+  } else if constexpr (kIsNumber<T>) {
+    if constexpr (std::is_signed_v<T>) {
+      WriteIntegerText(out, static_cast<std::int64_t>(value));
+    } else {
+      WriteIntegerText(out, static_cast<std::uint64_t>(value));
+    }
+  } else if constexpr (std::is_floating_point_v<T>) {
+    static_assert(!std::is_same_v<T, long double>, "long double is not supported");
+    if (std::isnan(value)) {
+      out += "\"NaN\"";
+    } else if (std::isinf(value)) {
+      out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    } else if constexpr (std::is_same_v<T, float>) {
+      AppendNumber(out, ShortestDouble(value));
+    } else {
+      AppendNumber(out, static_cast<double>(value));
+    }
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    AppendString(out, value);
+  } else if constexpr (AssetPointer<T> || IsRef<T>::value) {
+    const ScriptableObject* asset = nullptr;
+    if constexpr (IsRef<T>::value) {
+      asset = value.Get();
+    } else {
+      asset = value;
+    }
+    const std::string* id = asset == nullptr || options.dictionary == nullptr ? nullptr : options.dictionary->IdOf(asset);
+    if (id == nullptr) {
+      out += "null";
+    } else {
+      AppendString(out, *id);
+    }
+  } else if constexpr (IsOptional<T>::value) {
+    if (value) {
+      WriteText(out, *value, options, depth);
+    } else {
+      out += "null";
+    }
+  } else if constexpr (RecordPointer<T>) {
+    if (value) {
+      WritePolymorphicText(out, *value, options, depth);
+    } else {
+      out += "null";
+    }
+  } else if constexpr (IsSequence<T>::value || IsStdArray<T>::value) {
+    using E = typename T::value_type;
+    if (value.empty()) {
+      out += "[]";
+      return;
+    }
+    out.push_back('[');
+    bool first = true;
+    for (const auto& element : value) {
+      if (!first) out.push_back(',');
+      first = false;
+      WriteText<E>(out, element, options, depth + 1);
+    }
+    out.push_back(']');
+  } else if constexpr (IsMap<T>::value) {
+    TextWriter writer(out, options, depth);
+    if constexpr (IsUnorderedMap<T>::value) {
+      std::vector<const typename T::value_type*> entries;
+      entries.reserve(value.size());
+      for (const auto& entry : value) entries.push_back(&entry);
+      std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+      for (const auto* entry : entries) writer.Entry(KeyToText(entry->first), entry->second);
+    } else {
+      for (const auto& [key, element] : value) writer.Entry(KeyToText(key), element);
+    }
+    writer.Close();
+  } else if constexpr (IsGlmVec<T>::value) {
+    TextWriter writer(out, options, depth);
+    for (glm::length_t i = 0; i < T::length(); ++i) writer.Entry(kGlmKeys[i], value[i]);
+    writer.Close();
+  } else if constexpr (Record<T>) {
+    TextWriter writer(out, options, depth);
+    WriteMembersText(value, writer);
+    writer.Close();
+  } else {
+    static_assert(kAlwaysFalse<T>, "this member kind is not supported by the serializer");
+  }
+}
+
 }  // namespace detail
+
+template <class T>
+void TextWriter::operator()(std::string_view key, const T& member) {
+  if (!key.empty() && key.front() == '$' && key == detail::kTypeKey) throw std::logic_error("[JsonWriter] \"$type\" is not a member name");
+  Key(key);
+  detail::WriteText(out_, member, options_, depth_ + 1);
+}
+
+template <class T>
+void TextWriter::Entry(std::string_view key, const T& value) {
+  Separate();
+  AppendString(out_, key);
+  out_.push_back(':');
+  detail::WriteText(out_, value, options_, depth_ + 1);
+}
 
 template <class T>
 void JsonWriter::operator()(std::string_view key, const T& member) {
@@ -718,6 +896,9 @@ void TypeRegistry::Register(const std::string& name) {
   binding.create = +[]() -> void* { return static_cast<void*>(static_cast<Base*>(new Derived())); };
   binding.write = +[](const void* base, Json& object, const WriteOptions& options) {
     detail::WriteMembers(dynamic_cast<const Derived&>(*static_cast<const Base*>(base)), object, options);
+  };
+  binding.writeText = +[](const void* base, TextWriter& writer) {
+    detail::WriteMembersText(dynamic_cast<const Derived&>(*static_cast<const Base*>(base)), writer);
   };
   binding.read = +[](const Json& object, void* base, const ReadOptions& options) {
     detail::ReadMembers(object, dynamic_cast<Derived&>(*static_cast<Base*>(base)), options);
@@ -788,16 +969,32 @@ T FromJson(const Json& json, const AssetDictionary* dictionary = nullptr) {
   return FromJson<T>(json, options);
 }
 
-// "JSON inside a string": a value's text, compact unless `indented`.
+// "JSON inside a string": a value's text, compact unless `indented`. The compact text is written
+// without a document, and is the text Dump(ToJson(value)) gives.
 template <class T>
 std::string SerializeText(const T& value, bool indented = false, const AssetDictionary* dictionary = nullptr) {
-  return Dump(ToJson(value, dictionary), indented);
+  if (indented) return Dump(ToJson(value, dictionary), true);
+  if constexpr (detail::Record<T> && std::is_polymorphic_v<T>) {
+    if (typeid(value) != typeid(T)) {
+      throw JsonError(detail::kWriter, "ToJson() - a " + detail::TypeNameOf(typeid(value)) + " seen as a " +
+                                           detail::TypeNameOf(typeid(T)) + "; use ToJsonPolymorphic()");
+    }
+  }
+  std::string out;
+  out.reserve(256);
+  detail::WriteText(out, value, WriteOptions{dictionary}, 0);
+  return out;
 }
 
 template <class Base>
 std::string SerializePolymorphicText(const Base& value, bool indented = false,
                                      const AssetDictionary* dictionary = nullptr) {
-  return Dump(ToJsonPolymorphic(value, dictionary), indented);
+  static_assert(detail::Record<Base>, "SerializePolymorphicText() takes a record");
+  if (indented) return Dump(ToJsonPolymorphic(value, dictionary), true);
+  std::string out;
+  out.reserve(256);
+  detail::WritePolymorphicText(out, value, WriteOptions{dictionary}, 0);
+  return out;
 }
 
 template <class T>

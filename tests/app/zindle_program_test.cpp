@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
 #include <fstream>
 #include <sstream>
 #include <ostream>
@@ -448,6 +449,128 @@ TEST_F(MetaWindowsProgramTest, APopupDueAfterALevelOpensIsAnsweredAndIsRecordedA
   const nlohmann::json app = ReadAppData();
   ASSERT_TRUE(app.is_object());
   EXPECT_EQ(app["popups"]["rate"]["lvl"], 2) << app.dump();
+}
+
+// From the unlock level the quest board fills and counts; the player claims what is complete after
+// each level's pay, and the board it leaves is the board the next run restores from quests.dat,
+// which holds Base64 text and the claims per definition.
+TEST_F(SkinsProgramTest, QuestsFillCountAndPayAndTheNextRunRestoresTheBoard) {
+  const ProgramRun first = RunPlay({"--levels", "15", "--data", data_.string()});
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("zindle: quests ready from level 3: "), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("; quests claimed: \""), std::string::npos) << first.output;
+  // The last board the first run printed, after the claims of its last level.
+  std::string board;
+  std::istringstream lines(first.output);
+  for (std::string line; std::getline(lines, line);) {
+    for (const char* part : {"; quests: ", "; quest board: "}) {
+      const auto at = line.find(part);
+      if (at == std::string::npos) continue;
+      const auto start = at + std::string(part).size();
+      board = line.substr(start, line.find(';', start) - start);
+    }
+  }
+  ASSERT_FALSE(board.empty()) << first.output;
+
+  std::ifstream in(data_ / "quests.dat", std::ios::binary);
+  const std::string sealed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(sealed.empty());
+  EXPECT_EQ(sealed.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="), std::string::npos);
+  const auto settings = zindle::StorageSettings::Current();
+  zindle::Crypt cipher(zindle::DataStorageUtils::AddStrings(kDevice, settings->KeyWord("quests")), settings->Salt(), 128, 2);
+  std::string text;
+  ASSERT_TRUE(cipher.Decrypt(sealed, text, true));
+  const nlohmann::json saved = nlohmann::json::parse(text);
+  EXPECT_GE(saved["qc"].value("FirstGoals", 0), 1) << text;
+  EXPECT_TRUE(saved["_mainQuest"].is_object()) << text;
+
+  const ProgramRun second = RunPlay({"--levels", "1", "--data", data_.string()});
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("zindle: quests ready from level 3: " + board + "\n"), std::string::npos)
+      << board << "\n" << second.output;
+}
+
+// Every third level the player opens the equipment window and buys the dearest skin it can pay
+// for: each purchase is told, the last one bought of a kind is worn, the player file owns them and
+// the currency file holds what is left; the next run still wears and owns them.
+class EquipmentProgramTest : public SkinsProgramTest {
+ protected:
+  nlohmann::json ReadCurrencies() const {
+    const auto settings = zindle::StorageSettings::Current();
+    zindle::Crypt cipher(zindle::DataStorageUtils::AddStrings(kDevice, settings->KeyWord("_CRC")), settings->Salt(), 128, 2);
+    std::ifstream in(data_ / "_CRC.dat", std::ios::binary);
+    const std::string sealed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!cipher.Decrypt(sealed, text, true)) return nullptr;
+    return nlohmann::json::parse(text);
+  }
+};
+
+TEST_F(EquipmentProgramTest, SkinsBoughtInTheEquipmentWindowArePaidWornSavedAndKept) {
+  const ProgramRun run = RunPlay({"--levels", "12", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  struct Purchase {
+    std::string kind, skin;
+    double price = 0.0, left = 0.0;
+  };
+  std::vector<Purchase> purchases;
+  // A skin offer taken after a level is worn as well: the last skin bought either way is worn.
+  std::string lastWorn;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string offer = "zindle: popup \"UnlockSkinOffer\" after level ";
+    if (line.rfind(offer, 0) == 0 && line.find(", the player buys it") != std::string::npos) {
+      const std::size_t name = line.find("skin \"") + 6;
+      lastWorn = line.substr(name, line.find('"', name) - name);
+      continue;
+    }
+    const std::string told = "zindle: equipment: bought ";
+    if (line.rfind(told, 0) != 0) continue;
+    Purchase p;
+    std::istringstream words(line.substr(told.size()));
+    std::string skinWord, forWord, coinsWord;
+    words >> p.kind >> skinWord >> std::quoted(p.skin) >> forWord >> p.price;
+    const std::size_t left = line.find("coins left ");
+    ASSERT_NE(left, std::string::npos) << line;
+    p.left = std::stod(line.substr(left + 11));
+    EXPECT_NE(line.find("; wearing it"), std::string::npos) << line;
+    purchases.push_back(p);
+    lastWorn = p.skin;
+  }
+  ASSERT_FALSE(purchases.empty()) << run.output;
+
+  const nlohmann::json player = ReadPlayer();
+  ASSERT_TRUE(player.is_object());
+  for (const Purchase& p : purchases) EXPECT_EQ(player["sk"][p.skin]["s"], 2) << p.skin << ": " << player.dump();
+  EXPECT_TRUE(player["act"]["BallSkinDefinition"] == lastWorn || player["act"]["CharacterSkinDefinition"] == lastWorn)
+      << lastWorn << ": " << player.dump();
+  const std::size_t equipped = run.output.find("zindle: equipped: ");
+  ASSERT_NE(equipped, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\"" + lastWorn + "\"", equipped), std::string::npos) << run.output.substr(equipped);
+
+  // The saved balance is the one the run ended with.
+  const nlohmann::json currencies = ReadCurrencies();
+  ASSERT_TRUE(currencies.is_object());
+  const std::string coinsLine = "zindle: coins ";
+  const std::size_t at = run.output.find(coinsLine);
+  ASSERT_NE(at, std::string::npos);
+  // The line gives the balance at the stream's default precision: a sum with a fraction (a
+  // quest's reward scaled by a float modifier) is compared at that precision.
+  const std::string held = run.output.substr(at + coinsLine.size(), run.output.find(' ', at + coinsLine.size()) - at - coinsLine.size());
+  const nlohmann::json& items = currencies["GlobalW"]["CItms"];
+  const auto coins = std::find_if(items.begin(), items.end(), [](const nlohmann::json& i) { return i["id"] == "coins"; });
+  ASSERT_NE(coins, items.end()) << currencies.dump();
+  std::ostringstream savedText;
+  savedText << (*coins)["V"].get<double>();
+  EXPECT_EQ(savedText.str(), held) << currencies.dump();
+
+  const ProgramRun again = RunPlay({"--levels", "1", "--data", data_.string()});
+  ASSERT_EQ(again.status, 0) << again.output;
+  const std::size_t skins = again.output.find("zindle: skins: ");
+  ASSERT_NE(skins, std::string::npos) << again.output;
+  const std::string worn = again.output.substr(skins, again.output.find('\n', skins) - skins);
+  EXPECT_NE(worn.find("\"" + lastWorn + "\""), std::string::npos) << worn;
+  for (const Purchase& p : purchases) EXPECT_EQ(ReadPlayer()["sk"][p.skin]["s"], 2) << p.skin;
 }
 
 }  // namespace

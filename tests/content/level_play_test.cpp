@@ -148,8 +148,8 @@ TEST_F(LevelPlayTest, TheNextStartContinuesFromTheSavedLevel) {
 }
 
 // The after-level window pays each level through the currency service; what the player is told
-// it got (with the gifts' coins, less the skins it bought from offers) adds up to the balance the
-// wallet holds and the currency file keeps.
+// it got (with the gifts' and the quests' coins, less the skins it bought from offers and in the
+// equipment window) adds up to the balance the wallet holds and the currency file keeps.
 TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
   GameSession game(data);
   ASSERT_TRUE(game.ReachedMain());
@@ -161,7 +161,7 @@ TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
   double claimed = 0.0;
   int claims = 0;
   for (const std::string& line : lines) {
-    if (line.find("the player buys it") != std::string::npos) {
+    if (line.find("the player buys it") != std::string::npos || line.rfind("equipment: bought ", 0) == 0) {
       claimed -= std::stod(line.substr(line.find(" for ") + 5));
       continue;
     }
@@ -170,8 +170,15 @@ TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
     // The daily reward's coins count towards the balance, not as a level's claim.
     if (line.rfind("level ", 0) == 0) ++claims;
     claimed += std::stod(line.substr(at + 10));
+    // The quests claimed after the level's pay: "; quests claimed: \"Name\" 34.99999940395355 coins, ...".
+    if (const auto quests = line.find("; quests claimed: "); quests != std::string::npos) {
+      std::string rest = line.substr(quests + 18, line.find("; quest board: ") - quests - 18);
+      for (auto quote = rest.find("\" "); quote != std::string::npos; quote = rest.find("\" ", quote + 2)) {
+        claimed += std::stod(rest.substr(quote + 2));
+      }
+    }
     if (const auto gift = line.find("; gift: "); gift != std::string::npos) {
-      std::string rest = line.substr(gift + 8);
+      std::string rest = line.substr(gift + 8, line.find("; quests: ", gift) - gift - 8);
       while (!rest.empty()) {
         const auto comma = rest.find(", ");
         const std::string item = rest.substr(0, comma);

@@ -191,6 +191,22 @@ TEST_F(BusFixture, RegisteredIntoNormalFromHighRunsInTheSameTrigger) {
   EXPECT_EQ(log, (Log{"high", "normal"}));
 }
 
+TEST_F(BusFixture, ListAddedByAHandlerOnARepeatedTriggerRunsInTheSameTrigger) {
+  // The first triggers make the bus remember the only list; the third one's handler adds a second.
+  int fired = 0;
+  bus.Register(Named(1, "high", [&](EventShot&) {
+                 if (++fired == 3) bus.Register(Named(2, "normal"));
+               }),
+               HandlerPriority::High);
+  Fire();
+  Fire();
+  EXPECT_EQ(TakeLog(), (Log{"high", "high"}));
+  Fire();
+  EXPECT_EQ(TakeLog(), (Log{"high", "normal"}));
+  Fire();
+  EXPECT_EQ(TakeLog(), (Log{"high", "normal"}));
+}
+
 TEST_F(BusFixture, UnregisterTwiceMidWalkMarksTheOldestTwice) {
   bus.Register(Named(1, "dup-old"));
   bus.Register(Named(1, "dup-new"));

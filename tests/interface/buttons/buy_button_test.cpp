@@ -1,6 +1,6 @@
 // The coin purchase button: dimmed while the price cannot be paid, the refusal toast and signal,
-// the spend shown at once and flown out of the button, and the spend saved with the frame of the
-// purchase.
+// the spend shown at once and flown out of the button, and the spend on disk before the owner
+// hears of the purchase.
 
 #include "core/saving/dirty_flag.h"
 #include "interface/buttons/buy_button.h"
@@ -156,17 +156,21 @@ TEST_F(BuyButtonTest, APaidPriceDropsTheShownBalanceAtOnceFliesFromTheButtonAndS
   EXPECT_EQ(Alpha(buy), 0.5f);
 }
 
-TEST_F(BuyButtonTest, TheSpendIsSavedAtTheEndOfTheFrameOfThePurchase) {
+TEST_F(BuyButtonTest, TheSpendIsOnDiskBeforeTheOwnerHearsOfThePurchase) {
   BuyButton* buy = MakeButton();
   buy->SetPurchaseCost(CurrencyAmountDouble(coins, 60.0));
   Frames(2);
   ASSERT_FALSE(std::filesystem::exists(CurrencyFile()));
 
+  // The owner saves what was bought when it hears of the purchase; the spend must be there first.
+  std::string savedWhenHeard;
+  buy->SignalPurchaseSuccess.Connect(this, engine::SlotId{7}, [&] {
+    savedWhenHeard = std::filesystem::exists(CurrencyFile()) ? DecryptedFile() : std::string("(no file)");
+  });
   engine::GameObject::Create("presser")->AddComponent<Presser>()->button = buy->Button();
   player_->Step();
   EXPECT_EQ(heard, (std::vector<std::string>{"success"}));
-  ASSERT_TRUE(std::filesystem::exists(CurrencyFile())) << "no pause is needed to keep the spend";
-  EXPECT_NE(DecryptedFile().find(R"("id":"coins","V":40.0)"), std::string::npos) << DecryptedFile();
+  EXPECT_NE(savedWhenHeard.find(R"("id":"coins","V":40.0)"), std::string::npos) << savedWhenHeard;
 }
 
 // ---- shown and hidden ----

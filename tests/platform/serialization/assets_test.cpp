@@ -62,6 +62,7 @@ class Assets : public ::testing::Test {
 TEST_F(Assets, RoundTripByIdWithADictionary) {
   const Json doc = json::ToJson(Sample(), &dict);
   EXPECT_EQ(json::Dump(doc), R"({"cur":"coins","skin":"skin-1","ref":"skin-1","list":["coins",null,null],"map":{"a":"coins"}})");
+  EXPECT_EQ(json::SerializeText(Sample(), false, &dict), json::Dump(doc));
   QuestState back;
   json::Populate(doc, back, &dict);
   EXPECT_EQ(back.currency, &coins);

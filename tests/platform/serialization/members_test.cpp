@@ -131,6 +131,19 @@ TEST(SerializerMemberKinds, WritesEveryKindInDescribeOrder) {
             R"("v3":{"x":1.5,"y":0.1,"z":-3.0},"iv2":{"x":-1,"y":4}})");
 }
 
+TEST(SerializerMemberKinds, TheTextWrittenWithoutADocumentIsTheDocumentsText) {
+  AllKinds empty;
+  AllKinds withEscapes = Filled();
+  withEscapes.s = std::string("tab\t nul", 8) + std::string(1, '\0') + "\x01 bad \xFF\xC3 end";
+  withEscapes.ms = {{"\"quoted\"", 1}, {"$type", 2}};
+  withEscapes.d = -0.0;
+  withEscapes.f = 1e-7f;
+  withEscapes.i64 = 123456789012345;
+  for (const AllKinds& record : {empty, Filled(), withEscapes}) {
+    EXPECT_EQ(json::SerializeText(record), json::Dump(json::ToJson(record)));
+  }
+}
+
 TEST(SerializerMemberKinds, EveryKindRoundTripsThroughText) {
   const AllKinds original = Filled();
   const auto back = json::DeserializeText<AllKinds>(json::SerializeText(original));
@@ -163,6 +176,7 @@ struct Floats {
 TEST(SerializerMemberKinds, NonFiniteFloatsRoundTripAsText) {
   const std::string text = json::SerializeText(Floats{});
   EXPECT_EQ(text, R"({"nan":"NaN","inf":"Infinity","ninf":"-Infinity"})");
+  EXPECT_EQ(text, json::Dump(json::ToJson(Floats{})));
   Floats back;
   back.nan = 1;
   back.inf = 1;
@@ -381,9 +395,25 @@ struct TypeKey {
   }
 };
 
+struct NestedPopups {
+  int lvl = 1;
+  PopupData popup{2, "p"};
+  std::vector<PopupData> more{{3, "a"}, {4, "b"}};
+  template <class V>
+  void Describe(V& v) {
+    v("lvl", lvl);
+    v("popup", popup);
+    v("more", more);
+  }
+};
+
 TEST(SerializerDescribe, AKeyDescribedTwiceIsAProgrammingError) {
   EXPECT_THROW(json::ToJson(Twice{}), std::logic_error);
   EXPECT_THROW(json::ToJson(TypeKey{}), std::logic_error);
+  EXPECT_THROW(json::SerializeText(Twice{}), std::logic_error);
+  EXPECT_THROW(json::SerializeText(TypeKey{}), std::logic_error);
+  // The same key in two records, one inside the other, is no mistake; nor is a refusal lasting.
+  EXPECT_EQ(json::SerializeText(NestedPopups{}), json::Dump(json::ToJson(NestedPopups{})));
 }
 
 // ---- Members a record reads past --------------------------------------------------------------

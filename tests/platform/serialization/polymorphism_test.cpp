@@ -329,10 +329,41 @@ TEST_F(Polymorphism, TagsThatCannotBeHonouredAreErrorsNotSkips) {
   EXPECT_EQ(h.concrete->amount, 1);
 }
 
+TEST_F(Polymorphism, TheTextWrittenWithoutADocumentIsTheDocumentsText) {
+  Holder h;
+  h.reward = Currency(5, "gems");
+  h.shared = std::make_shared<GiftReward>();
+  h.concrete = Currency(2, "coins");
+  auto multi = std::make_unique<MultiReward>();
+  multi->parts.push_back(Currency(1, "a"));
+  multi->parts.push_back(nullptr);
+  h.list.push_back(std::move(multi));
+  h.list.push_back(std::make_unique<Reward>());
+  h.byId["z"] = Currency(3, "z");
+  h.byId["a"] = nullptr;
+  h.abstract = std::make_unique<ConcreteReward>();
+  EXPECT_EQ(json::SerializeText(h), json::Dump(json::ToJson(h)));
+  EXPECT_EQ(json::SerializeText(Holder{}), json::Dump(json::ToJson(Holder{})));
+  EXPECT_EQ(json::SerializePolymorphicText<Reward>(*h.list[0]), json::Dump(json::ToJsonPolymorphic<Reward>(*h.list[0])));
+
+  // Too deep for any reader: refused by both.
+  auto deep = std::make_unique<MultiReward>();
+  MultiReward* last = deep.get();
+  for (int i = 0; i < 600; ++i) {
+    auto next = std::make_unique<MultiReward>();
+    MultiReward* raw = next.get();
+    last->parts.push_back(std::move(next));
+    last = raw;
+  }
+  EXPECT_THROW(json::Dump(json::ToJsonPolymorphic<Reward>(*deep)), JsonError);
+  EXPECT_THROW(json::SerializePolymorphicText<Reward>(*deep), JsonError);
+}
+
 TEST_F(Polymorphism, WritingAnUnregisteredRuntimeTypeFails) {
   Holder h;
   h.reward = std::make_unique<SecretReward>();
   EXPECT_THROW(json::ToJson(h), JsonError);
+  EXPECT_THROW(json::SerializeText(h), JsonError);
   // Registered under another base only: still no name for this member.
   Holder g;
   g.list.push_back(std::make_unique<SecretReward>());
