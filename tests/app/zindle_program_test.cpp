@@ -446,8 +446,16 @@ TEST_F(EquipmentProgramTest, SkinsBoughtInTheEquipmentWindowArePaidWornSavedAndK
     double price = 0.0, left = 0.0;
   };
   std::vector<Purchase> purchases;
+  // A skin offer taken after a level is worn as well: the last skin bought either way is worn.
+  std::string lastWorn;
   std::istringstream lines(run.output);
   for (std::string line; std::getline(lines, line);) {
+    const std::string offer = "zindle: popup \"UnlockSkinOffer\" after level ";
+    if (line.rfind(offer, 0) == 0 && line.find(", the player buys it") != std::string::npos) {
+      const std::size_t name = line.find("skin \"") + 6;
+      lastWorn = line.substr(name, line.find('"', name) - name);
+      continue;
+    }
     const std::string told = "zindle: equipment: bought ";
     if (line.rfind(told, 0) != 0) continue;
     Purchase p;
@@ -459,18 +467,18 @@ TEST_F(EquipmentProgramTest, SkinsBoughtInTheEquipmentWindowArePaidWornSavedAndK
     p.left = std::stod(line.substr(left + 11));
     EXPECT_NE(line.find("; wearing it"), std::string::npos) << line;
     purchases.push_back(p);
+    lastWorn = p.skin;
   }
   ASSERT_FALSE(purchases.empty()) << run.output;
 
   const nlohmann::json player = ReadPlayer();
   ASSERT_TRUE(player.is_object());
   for (const Purchase& p : purchases) EXPECT_EQ(player["sk"][p.skin]["s"], 2) << p.skin << ": " << player.dump();
-  const Purchase& last = purchases.back();
-  const std::string kind = last.kind == "ball" ? "BallSkinDefinition" : "CharacterSkinDefinition";
-  EXPECT_EQ(player["act"][kind], last.skin) << player.dump();
+  EXPECT_TRUE(player["act"]["BallSkinDefinition"] == lastWorn || player["act"]["CharacterSkinDefinition"] == lastWorn)
+      << lastWorn << ": " << player.dump();
   const std::size_t equipped = run.output.find("zindle: equipped: ");
   ASSERT_NE(equipped, std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("\"" + last.skin + "\"", equipped), std::string::npos) << run.output.substr(equipped);
+  EXPECT_NE(run.output.find("\"" + lastWorn + "\"", equipped), std::string::npos) << run.output.substr(equipped);
 
   // The saved balance is the one the run ended with.
   const nlohmann::json currencies = ReadCurrencies();
@@ -496,7 +504,7 @@ TEST_F(EquipmentProgramTest, SkinsBoughtInTheEquipmentWindowArePaidWornSavedAndK
   const std::size_t skins = again.output.find("zindle: skins: ");
   ASSERT_NE(skins, std::string::npos) << again.output;
   const std::string worn = again.output.substr(skins, again.output.find('\n', skins) - skins);
-  EXPECT_NE(worn.find(last.kind + " \"" + last.skin + "\""), std::string::npos) << worn;
+  EXPECT_NE(worn.find("\"" + lastWorn + "\""), std::string::npos) << worn;
   for (const Purchase& p : purchases) EXPECT_EQ(ReadPlayer()["sk"][p.skin]["s"], 2) << p.skin;
 }
 
