@@ -1,0 +1,89 @@
+#include "interface/special_offers/special_offer_display.h"
+
+#include "core/game/a_game.h"
+#include "gameplay/root/zindle_game.h"
+#include "interface/special_offers/special_offer_unit_display.h"
+#include "meta/special_offers/a_special_offers_manager.h"
+#include "meta/special_offers/event_special_offer_result.h"
+#include "platform/engine/log.h"
+
+namespace zindle {
+
+SpecialOfferDisplay::SpecialOfferDisplay() : _resultSignal(std::make_unique<engine::Signal<bool>>()) {}
+
+void SpecialOfferDisplay::SetOffer(std::shared_ptr<ISpecialOfferRewardPack> offer) {
+  _offer = std::move(offer);
+  _isPurchaseInProgress = false;
+  if (!_offer) return;
+  Fill();
+  if (ASpecialOffersManager* offers = AGame::Service<ASpecialOffersManager>()) {
+    offers->RegisterSpecialOfferShown(_offer->OfferID());
+  }
+}
+
+void SpecialOfferDisplay::Fill() {
+  if (ASpecialOfferRewardsDisplay* rewards = RewardsDisplay.Get()) rewards->SetRewardPack(_offer.get());
+  if (engine::Text* text = DiscountPercentageDisplay.Get()) text->SetText(DiscountLabel(_offer->PercentDiscount()));
+  if (PurchaseIAPButton) {
+    PurchaseIAPButton->SetProduct(_offer->OfferID());
+    PurchaseIAPButton->SetResultHandler(
+        [self = engine::Ref<SpecialOfferDisplay>(this)](const std::string& productID, bool success) {
+          if (SpecialOfferDisplay* display = self.Get()) display->OnPurchaseResult(productID, success);
+        });
+  }
+  if (engine::Button* button = PurchaseButton.Get()) button->SetInteractable(true);
+  const OfferPriceTexts prices =
+      PurchaseIAPButton ? PurchaseIAPButton->PriceTexts(_offer->OfferID(), _offer->PercentDiscount()) : OfferPriceTexts{"0 ", "0 "};
+  if (engine::Text* text = DiscountedPriceDisplay.Get()) text->SetText(prices.Discounted);
+  if (engine::Text* text = OriginalPriceDisplay.Get()) text->SetText(prices.Original);
+}
+
+void SpecialOfferDisplay::OnShow() {
+  AViewBehaviour::OnShow();
+  ASpecialOffersManager* offers = AGame::Service<ASpecialOffersManager>();
+  if (zindle::TimerView* view = TimerView.Get()) view->SetBaseTimerController(offers != nullptr ? offers->SpecialOfferTimer() : nullptr);
+  if (engine::Button* button = PurchaseButton.Get(); button != nullptr && _subscribedButton.Get() != button) {
+    button->onClick().Add({this, &SpecialOfferDisplay::OnBuyClicked});
+    _subscribedButton = button;
+  }
+}
+
+void SpecialOfferDisplay::OnHide() {
+  if (engine::Button* button = _subscribedButton.Get()) button->onClick().Remove({this, &SpecialOfferDisplay::OnBuyClicked});
+  _subscribedButton = nullptr;
+  AViewBehaviour::OnHide();
+}
+
+void SpecialOfferDisplay::OnBuyClicked() {
+  if (!_offer || _isPurchaseInProgress) return;
+  ASpecialOffersManager* offers = AGame::Service<ASpecialOffersManager>();
+  if (PurchaseIAPButton && PurchaseIAPButton->StartPurchase()) {
+    _isPurchaseInProgress = true;
+    if (offers != nullptr) offers->PauseTimer();
+    return;
+  }
+  // No purchase started, so no result will come: the offer runs on.
+  engine::Log::Warning("[SpecialOfferDisplay] the store did not start the purchase of \"" + _offer->OfferID() + "\"");
+  if (offers != nullptr) offers->ResumeTimer();
+}
+
+void SpecialOfferDisplay::OnPurchaseResult(const std::string& productID, bool success) {
+  if (!_offer || productID != _offer->OfferID()) return;
+  _isPurchaseInProgress = false;
+  ASpecialOffersManager* offers = AGame::Service<ASpecialOffersManager>();
+  if (!success) {
+    if (offers != nullptr) offers->ResumeTimer();
+    return;
+  }
+  if (offers != nullptr) offers->RegisterSpecialOfferBought(_offer->OfferID());
+  // Held here: a result handler may set another offer.
+  const std::shared_ptr<ISpecialOfferRewardPack> offer = _offer;
+  ResultSignal().Emit(true);
+  if (EventAggregator* bus = ZindleGame::EventAggregator()) {
+    EventSpecialOfferResult evt(offer->OfferIndex(), true,
+                                std::dynamic_pointer_cast<AZindleRewardInstance>(offer->RewardInstance()), Source);
+    bus->Trigger(evt);
+  }
+}
+
+}  // namespace zindle
