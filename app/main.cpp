@@ -16,6 +16,7 @@
 #include "content/game_content.h"
 #include "content/meta_windows_content.h"
 #include "content/play/built_in_player.h"
+#include "content/play/notifications_report.h"
 #include "content/play/play_options.h"
 #include "content/play/saved_balance.h"
 #include "core/display_settings/display_settings.h"
@@ -294,6 +295,10 @@ int Play(const zindle::content::PlayOptions& options) {
     std::cout << "zindle: device clock moved by " << options.clockOffset << "\n";
   }
   if (!options.remote.empty()) engine::RemoteConfig::Shared().SetValuesFile(options.remote);
+  if (!options.appVersion.empty()) {
+    engine::Application::SetVersion(options.appVersion);
+    std::cout << "zindle: app version " << options.appVersion << "\n";
+  }
   engine::Random::InitState(options.seed);
 
   engine::Player player(options.realtime ? engine::Player::Clock::Real : engine::Player::Clock::Manual);
@@ -353,6 +358,9 @@ int Play(const zindle::content::PlayOptions& options) {
 
   // Let the end-of-frame saves of the last frames run before quitting.
   player.RunFrames(2);
+  // The player leaves: the phone sends the app to the background before it ends it.
+  player.SetApplicationPaused(true);
+  std::cout << "zindle: the player leaves; " << zindle::content::ScheduledNotificationsText() << "\n";
   player.Quit();
   std::cout << "zindle: quit\n";
   std::cout << "zindle: peak memory " << fmt::format("{:.1f}", PeakMemoryMB()) << " MB\n";

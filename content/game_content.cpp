@@ -15,10 +15,12 @@
 #include "content/kicker_content.h"
 #include "content/level_windows_content.h"
 #include "content/meta_windows_content.h"
+#include "content/notifications_content.h"
 #include "content/look_assets_content.h"
 #include "content/rewards_content.h"
 #include "content/skins_content.h"
 #include "content/ui_build.h"
+#include "content/version_content.h"
 #include "content/visuals_content.h"
 #include "core/loader/loader_display.h"
 #include "core/loader/scene_load_list.h"
@@ -254,6 +256,7 @@ void BuildLoaderScene(engine::Scene&) {
 
 void BuildManagersScene(engine::Scene&) {
   ZindleGame::CreateInstance();
+  SetUpGameVersion();
 
   auto* managers = GameObject::Create("[Managers]");
   managers->SetActive(false);
@@ -369,6 +372,8 @@ void BuildManagersScene(engine::Scene&) {
   analyticsObject->SetActive(true);
   GameObject::Create("EngagementTimeTracker", m)->AddComponent<EngagementTimeTracker>()->MoveUnderGlobalManager = false;
   GameObject::Create("CrashReporting", m)->AddComponent<CrashReportingInit>();
+  AddNotificationsManager(m);
+  AddVersionChecker(m);
 
   managers->SetActive(true);
 }
@@ -403,6 +408,7 @@ void RegisterGameContent() {
   HandContentPaths();
   RegisterAssets();
   LoadLanguages();
+  RegisterNotificationsContent();
   RegisterLookAssets();
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();

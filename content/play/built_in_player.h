@@ -16,6 +16,8 @@
 #include <random>
 #include <string>
 
+#include "content/play/version_player.h"
+
 namespace engine {
 class Button;
 }
@@ -61,7 +63,10 @@ class BuiltInPlayer {
   const Counts& Totals() const { return _totals; }
   // The number of levels completed, then the next level on screen (its index saved), once
   // PlayLevels' count is reached.
-  bool FinishedLevels(int levels) const { return _totals.levelsCompleted >= levels && _nextLevelShown; }
+  // A forced update ends the play early.
+  bool FinishedLevels(int levels) const {
+    return (_totals.levelsCompleted >= levels && _nextLevelShown) || _version.LeftForStore();
+  }
 
  private:
   enum class Phase { Waiting, Settling, Pressed, Dragging, Watching };
@@ -122,6 +127,7 @@ class BuiltInPlayer {
   int _videosUnavailable = 0;
   double _coinsBeforeClaim = 0.0;
   Counts _totals;
+  VersionPlayer _version;
 };
 
 }  // namespace zindle::content

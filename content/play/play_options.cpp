@@ -71,6 +71,9 @@ PlayCommandLine ReadPlayCommandLine(int argc, const char* const* argv, std::ostr
       ->type_name("N")
       ->capture_default_str();
   play->add_option("--open-window", options.openWindow, "open this window once the first screen is up, and answer it");
+  auto* appVersion = play->add_option("--app-version", options.appVersion,
+                                      "run as this installed version of the app, e.g. 1.3.0 (default: 0.1.0)")
+                         ->type_name("VERSION");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -84,6 +87,10 @@ PlayCommandLine ReadPlayCommandLine(int argc, const char* const* argv, std::ostr
   const std::optional<std::string> givenOffset = offset->count() > 0 ? std::optional(clockOffset) : std::nullopt;
   const std::optional<std::string> givenStart = start->count() > 0 ? std::optional(startTime) : std::nullopt;
   if (!ReadNumbers(seed, levels, givenOffset, givenStart, options, err)) return PlayCommandLine{std::nullopt, 2};
+  if (appVersion->count() > 0 && !ReadAppVersion(options.appVersion)) {
+    err << "zindle: --app-version: \"" << options.appVersion << "\" is not a version such as 1.3.0\n";
+    return PlayCommandLine{std::nullopt, 2};
+  }
   return PlayCommandLine{std::move(options), 0};
 }
 
@@ -120,6 +127,17 @@ std::optional<std::int64_t> ReadStartTime(std::string_view text) {
   DateTime time;
   if (!DateTime::TryParseRoundTrip(text, time) || time.Kind() != DateTimeKind::Utc) return std::nullopt;
   return time.Ticks();
+}
+
+std::optional<VersionNumber> ReadAppVersion(std::string_view text) {
+  // Digits and dots only: the version reader's leniency (a prefix, white space, signs) is for
+  // remote values, not for what a user types.
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
+  try {
+    return VersionNumber::Parse(text);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 std::int64_t LevelFrameBudget(int levels) { return std::int64_t{60} * 120 * levels + 600; }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/versioning/version_number.h"
+
 namespace zindle::content {
 
 // Far beyond any run (a level may take two minutes of frames), and small enough that the run's
@@ -29,6 +31,8 @@ struct PlayOptions {
   std::optional<std::int64_t> startTimeTicks;
   std::string remote;
   std::string openWindow;
+  // The installed app's version as typed; empty keeps the built-in one.
+  std::string appVersion;
   int levels = 3;
 
   friend bool operator==(const PlayOptions&, const PlayOptions&) = default;
@@ -60,6 +64,9 @@ std::optional<std::int64_t> ReadClockOffset(std::string_view text);
 // --start-time: a UTC instant as "2026-03-01T09:00:00Z" (a fraction of a second may follow the
 // seconds), in ticks; none for any other form, a local or unspecified time among them.
 std::optional<std::int64_t> ReadStartTime(std::string_view text);
+
+// --app-version: up to four dot-separated whole numbers ("1.3", "1.3.0.6"); none for anything else.
+std::optional<VersionNumber> ReadAppVersion(std::string_view text);
 
 // The frames the built-in player gets for `levels` levels before the run gives up: two minutes at
 // 60 frames a second per level, and ten seconds more. In 64 bits: 300000 levels overflow an int.
