@@ -19,13 +19,22 @@
 #include "gameplay/events/event_unlock_skin_offer_result.h"
 #include "gameplay/events/event_update_offer_result.h"
 #include "gameplay/events/event_update_reward_granted.h"
+#include "gameplay/analytics/engagement.h"
 #include "gameplay/level_manager/level_manager.h"
 #include "gameplay/save/save_data.h"
 #include "gameplay/skins/skins_manager.h"
+#include "meta/daily_rewards/event_daily_reward_claimed.h"
+#include "meta/daily_rewards/i_daily_rewards_manager.h"
 #include "meta/game_windows/level_window_contexts.h"
 #include "meta/game_windows/zindle_window_controller.h"
+#include "meta/quests/quest.h"
+#include "meta/quests/quest_events.h"
+#include "meta/quests/quests_manager.h"
 #include "meta/rewards/a_zindle_reward_instance.h"
+#include "meta/special_offers/event_special_offer_result.h"
 #include "platform/serialization/serializer.h"
+#include "services/notifications/a_local_notification_preset.h"
+#include "services/notifications/notifications_manager.h"
 #include "view/windows/window_manager.h"
 
 namespace zindle {
@@ -145,6 +154,20 @@ void ZindleAnalyticsManager::Start() {
           [owner, currencies, coins] { return owner && currencies->GetDoubleCurrencyPocket(kCoinsPocket) == coins; });
     }
   }
+  // 5. Notification clicks. A promise keeps its callbacks: once this manager is gone, it does nothing.
+  if (NotificationsManager* notifications = AGame::Service<NotificationsManager>()) {
+    engine::Ref<ZindleAnalyticsManager> self(this);
+    notifications->WhenNotificationClicked().Then([self](const engine::Ref<ALocalNotificationPreset>& preset) {
+      if (ZindleAnalyticsManager* manager = self.Get()) manager->OnNotificationClicked(preset.Get());
+    });
+  }
+  // 6. The daily-reward reminder switch.
+  if (IDailyRewardsManager* daily = AGame::Service<IDailyRewardsManager>()) {
+    engine::Ref<engine::Object> owner(dynamic_cast<engine::Object*>(daily));
+    RegisterSignalListener(
+        daily->SignalNotificationEnabledChanged(), [this](bool enabled) { OnNotificationEnabledChanged(enabled); },
+        [owner] { return static_cast<bool>(owner); });
+  }
   // 7. The gameplay and meta-game events.
   RegisterEventHandler<EventAfterLevelResult>(
       EventHandler<EventAfterLevelResult>::Bind<&ZindleAnalyticsManager::OnAfterLevelResult>(this),
@@ -158,6 +181,9 @@ void ZindleAnalyticsManager::Start() {
                                        HandlerPriority::Normal);
   RegisterEventHandler<EventGiftResult>(
       EventHandler<EventGiftResult>::Bind<&ZindleAnalyticsManager::OnGiftResult>(this), HandlerPriority::Normal);
+  RegisterEventHandler<EventSpecialOfferResult>(
+      EventHandler<EventSpecialOfferResult>::Bind<&ZindleAnalyticsManager::OnSpecialOfferResult>(this),
+      HandlerPriority::Normal);
   RegisterEventHandler<EventUnlockSkinOfferResult>(
       EventHandler<EventUnlockSkinOfferResult>::Bind<&ZindleAnalyticsManager::OnUnlockSkinOfferResult>(this),
       HandlerPriority::Normal);
@@ -175,6 +201,15 @@ void ZindleAnalyticsManager::Start() {
       EventHandler<EventShotResult>::Bind<&ZindleAnalyticsManager::OnShotResult>(this), HandlerPriority::Normal);
   RegisterEventHandler<EventSkinUnlocked>(
       EventHandler<EventSkinUnlocked>::Bind<&ZindleAnalyticsManager::OnSkinUnlocked>(this), HandlerPriority::Normal);
+  // 8. Ahead of the handlers that change the claimed quest.
+  RegisterEventHandler<EventQuestClaimed>(
+      EventHandler<EventQuestClaimed>::Bind<&ZindleAnalyticsManager::OnQuestClaimed>(this), HandlerPriority::High);
+  // 9.
+  RegisterEventHandler<EventQuestCanceled>(
+      EventHandler<EventQuestCanceled>::Bind<&ZindleAnalyticsManager::OnQuestCanceled>(this), HandlerPriority::Normal);
+  RegisterEventHandler<EventDailyRewardClaimed>(
+      EventHandler<EventDailyRewardClaimed>::Bind<&ZindleAnalyticsManager::OnDailyRewardClaimed>(this),
+      HandlerPriority::Normal);
 }
 
 void ZindleAnalyticsManager::OnRewardedVideoResult(const std::optional<std::string>& locationId, bool completed) {
@@ -322,6 +357,75 @@ void ZindleAnalyticsManager::OnSkinUnlocked(EventSkinUnlocked& e) {
       SetUserProperty("ball_skins_unlocked", std::to_string(skins->GetNumUnlockedSkins()));
     }
   }
+}
+
+void ZindleAnalyticsManager::OnSpecialOfferResult(EventSpecialOfferResult& e) {
+  const AZindleRewardInstance* reward = e.Reward.get();
+  LogEvent(kUserActionEvent,
+           {Param("actName", "specialOffer_" + std::to_string(e.SpecialOfferIndex)), Param("level", CurrentLevelNumber()),
+            Param("actCancel", e.Bought ? 0 : 1), Param("actReward", RewardText(reward)),
+            Param("coinsGained", e.Bought ? RoundCoins(ContainedCoins(reward)) : 0.0), ParamTimeInGame(),
+            Param("actContext", e.Source.ID)});
+}
+
+void ZindleAnalyticsManager::LogQuest(Quest& quest, AnalyticsParameters times, const std::string& resolvedFrom) {
+  const AQuestDefinition* definition = quest.Definition();
+  const std::shared_ptr<AZindleRewardInstance> reward = quest.GetCompletionReward();
+  const QuestsManager* quests = AGame::Service<QuestsManager>();
+  const int timesCompleted = quests != nullptr && definition != nullptr ? quests->GetNumTimesQuestCompleted(*definition) : 0;
+  AnalyticsParameters parameters = std::move(times);
+  parameters.push_back(Param("questName", definition != nullptr ? definition->Name() : std::string()));
+  parameters.push_back(Param("resolvedFrom", resolvedFrom));
+  parameters.push_back(ParamTimeInGame());
+  parameters.push_back(Param("level", CurrentLevelNumber()));
+  parameters.push_back(Param("coinsGained", RoundCoins(ContainedCoins(reward.get()))));
+  parameters.push_back(Param("questReward", RewardText(reward.get())));
+  parameters.push_back(Param("requiredCount", quest.RequiredCount()));
+  parameters.push_back(Param("numTimesClaimed", timesCompleted));
+  LogEvent(kQuestEventName, parameters);
+}
+
+void ZindleAnalyticsManager::OnQuestClaimed(EventQuestClaimed& e) {
+  if (e.Quest == nullptr) return;
+  const std::shared_ptr<QuestStateSO>& state = e.Quest->State();
+  const std::optional<std::int64_t> received = state != nullptr ? state->TimeReceived() : std::nullopt;
+  const std::optional<std::int64_t> completed = state != nullptr ? state->TimeCompleted() : std::nullopt;
+  const std::optional<std::int64_t> now = Engagement::Time();
+  AnalyticsParameters times;
+  if (completed && received) times.push_back(Param("timeToResolve", *completed - *received));
+  if (now && completed) times.push_back(Param("timeToClaim", *now - *completed));
+  LogQuest(*e.Quest, std::move(times), e.Source);
+}
+
+void ZindleAnalyticsManager::OnQuestCanceled(EventQuestCanceled& e) {
+  if (e.Quest == nullptr || e.QuestCancelSource != QuestCancelSourceType::User) return;
+  const std::shared_ptr<QuestStateSO>& state = e.Quest->State();
+  const std::optional<std::int64_t> received = state != nullptr ? state->TimeReceived() : std::nullopt;
+  const std::optional<std::int64_t> now = Engagement::Time();
+  AnalyticsParameters times;
+  if (now && received) times.push_back(Param("timeToResolve", *now - *received));
+  LogQuest(*e.Quest, std::move(times), "questCancel");
+}
+
+void ZindleAnalyticsManager::OnDailyRewardClaimed(EventDailyRewardClaimed& e) {
+  if (e.LifetimeIndex == 0) SetUserProperty("dailyrews_claimed", "0");
+  const AppDataSO* app = SaveData::AppData();
+  const bool reminder = app != nullptr && app->DailyRewardsSO().IsNotificationEnabled;
+  LogEvent(kUserActionEvent,
+           {Param("actName", std::string("dailyRew")), Param("level", CurrentLevelNumber()),
+            Param("actReward", RewardText(e.Reward)), Param("coinsGained", RoundCoins(ContainedCoins(e.Reward))),
+            ParamTimeInGame(),
+            Param("actContext", std::to_string(e.LifetimeIndex) + ";" + (reminder ? "True" : "False"))});
+  SetUserProperty("dailyrews_claimed", std::to_string(e.LifetimeIndex + 1));
+}
+
+void ZindleAnalyticsManager::OnNotificationClicked(const ALocalNotificationPreset* preset) {
+  if (preset == nullptr || preset->TrackingID.empty()) return;
+  LogEvent("notification_clicked", AnalyticsParameters{Param("id", preset->TrackingID)});
+}
+
+void ZindleAnalyticsManager::OnNotificationEnabledChanged(bool enabled) {
+  SetUserProperty("dailyrew_notif_enabled", enabled ? "1" : "0");
 }
 
 }  // namespace zindle

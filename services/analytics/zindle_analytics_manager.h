@@ -24,6 +24,7 @@
 namespace zindle {
 
 class AZindleRewardInstance;
+class Quest;
 class IAds;
 class ISkinsManager;
 class EventAfterLevelResult;
@@ -38,6 +39,11 @@ class EventSkipLevel;
 class EventUnlockSkinOfferResult;
 class EventUpdateOfferResult;
 class EventUpdateRewardGranted;
+class EventSpecialOfferResult;
+class EventQuestClaimed;
+class EventQuestCanceled;
+class EventDailyRewardClaimed;
+class ALocalNotificationPreset;
 class WindowDetail;
 enum class WindowEventType : int;
 
@@ -81,6 +87,14 @@ class ZindleAnalyticsManager : public BaseAnalyticsManager {
   void OnUpdateRewardGranted(EventUpdateRewardGranted& e);
   void OnShotResult(EventShotResult& e);
   void OnSkinUnlocked(EventSkinUnlocked& e);
+  void OnSpecialOfferResult(EventSpecialOfferResult& e);
+  void OnQuestClaimed(EventQuestClaimed& e);
+  void OnQuestCanceled(EventQuestCanceled& e);
+  void OnDailyRewardClaimed(EventDailyRewardClaimed& e);
+  void OnNotificationClicked(const ALocalNotificationPreset* preset);
+  void OnNotificationEnabledChanged(bool enabled);
+  // "questResult" with the times that lead it.
+  void LogQuest(Quest& quest, AnalyticsParameters times, const std::string& resolvedFrom);
 
   // Reused for every reward text.
   std::map<std::string, std::string> _rewardEntries;
