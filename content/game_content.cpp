@@ -17,6 +17,7 @@
 #include "content/meta_windows_content.h"
 #include "content/notifications_content.h"
 #include "content/look_assets_content.h"
+#include "content/quests_content.h"
 #include "content/rewards_content.h"
 #include "content/skins_content.h"
 #include "content/ui_build.h"
@@ -120,6 +121,7 @@ void RegisterAssets() {
       {{"PopupManager", "PopupManager"}, engine::Ref<engine::ScriptableObject>(RegisterPopupAssets())});
   RegisterRewardAssets(*global);
   engine::Resources::RegisterAsset("GlobalData", std::move(global));
+  RegisterQuestAssets();
 
   auto sceneList = std::make_unique<SceneLoadList>();
   try {
@@ -374,6 +376,7 @@ void BuildManagersScene(engine::Scene&) {
   GameObject::Create("CrashReporting", m)->AddComponent<CrashReportingInit>();
   AddNotificationsManager(m);
   AddVersionChecker(m);
+  BuildQuestsManager(m);
 
   managers->SetActive(true);
 }

@@ -177,6 +177,7 @@ void BuiltInPlayer::Drag() {
 
 void BuiltInPlayer::Frame() {
   if (!Subscribe()) return;
+  if (const std::string board = _quests.Frame(); !board.empty()) _print(board);
   if ((_phase == Phase::Waiting || _phase == Phase::Settling) && AnswerWindow()) {
     _phase = Phase::Waiting;
     return;
@@ -382,13 +383,16 @@ void BuiltInPlayer::OnAfterLevelResult(EventAfterLevelResult& e) {
     ++_videosThisLevel;
   }
   const double after = Coins();
-  _print(fmt::format("level {} claimed: {} coins{}; coins {} -> {}; windows: {}; videos watched: {}{}{}{}",
+  // The quests are claimed after the level's pay is counted.
+  const std::string quests = _quests.ClaimCompleted();
+  _print(fmt::format("level {} claimed: {} coins{}; coins {} -> {}; windows: {}; videos watched: {}{}{}{}{}",
                      e.Context ? e.Context->LevelNumber : 0, after - _coinsBeforeClaim,
                      multiplied ? fmt::format(" (x{} after a video)", e.Result->VideoMultiplier) : std::string(" (x1)"),
                      _coinsBeforeClaim, after, _windowsThisLevel, _videosThisLevel,
                      _videosUnavailable > 0 ? fmt::format(" ({} asked for while none was ready)", _videosUnavailable)
                                             : std::string(),
-                     InterstitialsText(), _giftsThisLevel.empty() ? std::string() : "; gift: " + _giftsThisLevel));
+                     InterstitialsText(), _giftsThisLevel.empty() ? std::string() : "; gift: " + _giftsThisLevel,
+                     quests));
   _windowsThisLevel.clear();
   _giftsThisLevel.clear();
   _videosThisLevel = 0;

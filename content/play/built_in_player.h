@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "content/play/quests_player.h"
 #include "content/play/version_player.h"
 
 namespace engine {
@@ -126,6 +127,7 @@ class BuiltInPlayer {
   int _videosThisLevel = 0;
   int _videosUnavailable = 0;
   double _coinsBeforeClaim = 0.0;
+  QuestsPlayer _quests;
   Counts _totals;
   VersionPlayer _version;
 };

@@ -450,4 +450,43 @@ TEST_F(MetaWindowsProgramTest, APopupDueAfterALevelOpensIsAnsweredAndIsRecordedA
   EXPECT_EQ(app["popups"]["rate"]["lvl"], 2) << app.dump();
 }
 
+// From the unlock level the quest board fills and counts; the player claims what is complete after
+// each level's pay, and the board it leaves is the board the next run restores from quests.dat,
+// which holds Base64 text and the claims per definition.
+TEST_F(SkinsProgramTest, QuestsFillCountAndPayAndTheNextRunRestoresTheBoard) {
+  const ProgramRun first = RunPlay({"--levels", "15", "--data", data_.string()});
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("zindle: quests ready from level 3: "), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("; quests claimed: \""), std::string::npos) << first.output;
+  // The last board the first run printed, after the claims of its last level.
+  std::string board;
+  std::istringstream lines(first.output);
+  for (std::string line; std::getline(lines, line);) {
+    for (const char* part : {"; quests: ", "; quest board: "}) {
+      const auto at = line.find(part);
+      if (at == std::string::npos) continue;
+      const auto start = at + std::string(part).size();
+      board = line.substr(start, line.find(';', start) - start);
+    }
+  }
+  ASSERT_FALSE(board.empty()) << first.output;
+
+  std::ifstream in(data_ / "quests.dat", std::ios::binary);
+  const std::string sealed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(sealed.empty());
+  EXPECT_EQ(sealed.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="), std::string::npos);
+  const auto settings = zindle::StorageSettings::Current();
+  zindle::Crypt cipher(zindle::DataStorageUtils::AddStrings(kDevice, settings->KeyWord("quests")), settings->Salt(), 128, 2);
+  std::string text;
+  ASSERT_TRUE(cipher.Decrypt(sealed, text, true));
+  const nlohmann::json saved = nlohmann::json::parse(text);
+  EXPECT_GE(saved["qc"].value("FirstGoals", 0), 1) << text;
+  EXPECT_TRUE(saved["_mainQuest"].is_object()) << text;
+
+  const ProgramRun second = RunPlay({"--levels", "1", "--data", data_.string()});
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("zindle: quests ready from level 3: " + board + "\n"), std::string::npos)
+      << board << "\n" << second.output;
+}
+
 }  // namespace

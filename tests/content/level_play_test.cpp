@@ -144,8 +144,8 @@ TEST_F(LevelPlayTest, TheNextStartContinuesFromTheSavedLevel) {
 }
 
 // The after-level window pays each level through the currency service; what the player is told
-// it got (with the gifts' coins, less the skins it bought from offers) adds up to the balance the
-// wallet holds and the currency file keeps.
+// it got (with the gifts' and the quests' coins, less the skins it bought from offers) adds up to
+// the balance the wallet holds and the currency file keeps.
 TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
   GameSession game(data);
   ASSERT_TRUE(game.ReachedMain());
@@ -165,8 +165,15 @@ TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
     if (at == std::string::npos) continue;
     ++claims;
     claimed += std::stod(line.substr(at + 10));
+    // The quests claimed after the level's pay: "; quests claimed: \"Name\" 34.99999940395355 coins, ...".
+    if (const auto quests = line.find("; quests claimed: "); quests != std::string::npos) {
+      std::string rest = line.substr(quests + 18, line.find("; quest board: ") - quests - 18);
+      for (auto quote = rest.find("\" "); quote != std::string::npos; quote = rest.find("\" ", quote + 2)) {
+        claimed += std::stod(rest.substr(quote + 2));
+      }
+    }
     if (const auto gift = line.find("; gift: "); gift != std::string::npos) {
-      std::string rest = line.substr(gift + 8);
+      std::string rest = line.substr(gift + 8, line.find("; quests: ", gift) - gift - 8);
       while (!rest.empty()) {
         const auto comma = rest.find(", ");
         const std::string item = rest.substr(0, comma);
