@@ -12,16 +12,11 @@
 #include "meta/game_windows/zindle_window_controller.h"
 #include "meta/reward_displays/reward_display.h"
 #include "meta/rewards/a_zindle_reward_instance.h"
+#include "meta/rewards/claim_reward_context.h"
 #include "platform/engine/object.h"
 #include "platform/engine/ui/button.h"
 
 namespace zindle {
-
-struct ClaimRewardContext {
-  std::shared_ptr<AZindleRewardInstance> Reward;
-  // May be empty.
-  RewardFeedback ClaimCallback;
-};
 
 class ClaimRewardWindowController : public ZindleWindowController<ClaimRewardContext> {
  public:

@@ -2,7 +2,7 @@
 
 #include "core/game/a_game.h"
 #include "gameplay/root/zindle_game.h"
-#include "interface/special_offers/special_offer_unit_display.h"
+#include "gameplay/purchasing/discount_display.h"
 #include "meta/special_offers/a_special_offers_manager.h"
 #include "meta/special_offers/event_special_offer_result.h"
 #include "platform/engine/log.h"
@@ -23,19 +23,34 @@ void SpecialOfferDisplay::SetOffer(std::shared_ptr<ISpecialOfferRewardPack> offe
 
 void SpecialOfferDisplay::Fill() {
   if (ASpecialOfferRewardsDisplay* rewards = RewardsDisplay.Get()) rewards->SetRewardPack(_offer.get());
-  if (engine::Text* text = DiscountPercentageDisplay.Get()) text->SetText(DiscountLabel(_offer->PercentDiscount()));
-  if (PurchaseIAPButton) {
-    PurchaseIAPButton->SetProduct(_offer->OfferID());
-    PurchaseIAPButton->SetResultHandler(
-        [self = engine::Ref<SpecialOfferDisplay>(this)](const std::string& productID, bool success) {
-          if (SpecialOfferDisplay* display = self.Get()) display->OnPurchaseResult(productID, success);
-        });
+  if (engine::Text* text = DiscountPercentageDisplay.Get()) text->SetText(DiscountDisplay::PercentText(_offer->PercentDiscount()));
+  if (zindle::PurchaseButton* iap = PurchaseIAPButton.Get()) {
+    iap->SetProductID(_offer->OfferID());
+    iap->SetEnabled(true);
+    ListenToPurchaseButton();
   }
   if (engine::Button* button = PurchaseButton.Get()) button->SetInteractable(true);
-  const OfferPriceTexts prices =
-      PurchaseIAPButton ? PurchaseIAPButton->PriceTexts(_offer->OfferID(), _offer->PercentDiscount()) : OfferPriceTexts{"0 ", "0 "};
-  if (engine::Text* text = DiscountedPriceDisplay.Get()) text->SetText(prices.Discounted);
-  if (engine::Text* text = OriginalPriceDisplay.Get()) text->SetText(prices.Original);
+  IPurchasingManager* purchasing = ZindleGame::Purchasing();
+  const Product* product = purchasing != nullptr ? purchasing->GetProduct(_offer->OfferID()) : nullptr;
+  DiscountDisplay::SetupPrices(product, _offer->PercentDiscount(), OriginalPriceDisplay.Get(), DiscountedPriceDisplay.Get());
+}
+
+void SpecialOfferDisplay::ListenToPurchaseButton() {
+  zindle::PurchaseButton* iap = PurchaseIAPButton.Get();
+  if (iap == nullptr || _listenedPurchaseButton.Get() == iap) return;
+  StopListeningToPurchaseButton();
+  iap->OnPurchaseResult.Add({this, &SpecialOfferDisplay::OnPurchaseResult});
+  _listenedPurchaseButton = iap;
+}
+
+void SpecialOfferDisplay::StopListeningToPurchaseButton() {
+  if (zindle::PurchaseButton* iap = _listenedPurchaseButton.Get()) iap->OnPurchaseResult.Remove({this, &SpecialOfferDisplay::OnPurchaseResult});
+  _listenedPurchaseButton = nullptr;
+}
+
+void SpecialOfferDisplay::OnDestroy() {
+  StopListeningToPurchaseButton();
+  AViewBehaviour::OnDestroy();
 }
 
 void SpecialOfferDisplay::OnShow() {
@@ -57,7 +72,10 @@ void SpecialOfferDisplay::OnHide() {
 void SpecialOfferDisplay::OnBuyClicked() {
   if (!_offer || _isPurchaseInProgress) return;
   ASpecialOffersManager* offers = AGame::Service<ASpecialOffersManager>();
-  if (PurchaseIAPButton && PurchaseIAPButton->StartPurchase()) {
+  IPurchasingManager* purchasing = ZindleGame::Purchasing();
+  // The purchase button on the same button may have asked first: its purchase counts.
+  const std::string& id = _offer->OfferID();
+  if (purchasing != nullptr && (purchasing->CurrentPurchaseID() == id || purchasing->InitiatePurchase(id))) {
     _isPurchaseInProgress = true;
     if (offers != nullptr) offers->PauseTimer();
     return;
@@ -67,8 +85,8 @@ void SpecialOfferDisplay::OnBuyClicked() {
   if (offers != nullptr) offers->ResumeTimer();
 }
 
-void SpecialOfferDisplay::OnPurchaseResult(const std::string& productID, bool success) {
-  if (!_offer || productID != _offer->OfferID()) return;
+void SpecialOfferDisplay::OnPurchaseResult(const Product& product, bool success, PurchaseFailureReason) {
+  if (!_offer || product.id() != _offer->OfferID()) return;
   _isPurchaseInProgress = false;
   ASpecialOffersManager* offers = AGame::Service<ASpecialOffersManager>();
   if (!success) {

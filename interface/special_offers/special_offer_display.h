@@ -3,18 +3,20 @@
 // price, the buy button and the offer's remaining time. Setting an offer fills the view and
 // registers a showing.
 //
-// Buying: the buy button asks the store to start the purchase. Only a purchase the store started
-// marks the purchase in progress and pauses the offer timer; a refused start leaves the timer
-// running, so the offer still expires. A failed or cancelled purchase resumes the timer; a
-// completed one records the purchase, raises ResultSignal(true) and the offer result event. The
-// reward itself is granted by the purchase's resolver.
+// Buying: a click on the buy button has the purchase service start the purchase of the offer's
+// product (the purchase button on it asks too; the service runs one at a time). Only a purchase
+// the service started marks the purchase in progress and pauses the offer timer; a refused start
+// (store not initialised, another purchase running) leaves the timer running, so the offer still
+// expires. The purchase button's result ends it: a failed or cancelled purchase resumes the timer;
+// a completed one records the purchase, raises ResultSignal(true) and the offer result event. The
+// reward itself is granted by the purchase's resolver (SpecialOfferPurchaseReward).
 
 #include <memory>
 
 #include "economy/timers/timer_view.h"
 #include "gameplay/save/offers_so.h"
 #include "interface/special_offers/a_special_offer_rewards_display.h"
-#include "interface/special_offers/i_offer_purchase.h"
+#include "gameplay/purchasing/purchase_button.h"
 #include "meta/special_offers/special_offer_source.h"
 #include "platform/engine/object.h"
 #include "platform/engine/ui/button.h"
@@ -29,7 +31,7 @@ class SpecialOfferDisplay : public AViewBehaviour {
   engine::Ref<ASpecialOfferRewardsDisplay> RewardsDisplay;
   engine::Ref<zindle::TimerView> TimerView;
   engine::Ref<engine::Button> PurchaseButton;
-  std::shared_ptr<IOfferPurchase> PurchaseIAPButton;
+  engine::Ref<zindle::PurchaseButton> PurchaseIAPButton;
   engine::Ref<engine::Text> OriginalPriceDisplay;
   engine::Ref<engine::Text> DiscountedPriceDisplay;
   engine::Ref<engine::Text> DiscountPercentageDisplay;
@@ -43,12 +45,15 @@ class SpecialOfferDisplay : public AViewBehaviour {
   const std::shared_ptr<ISpecialOfferRewardPack>& Offer() const { return _offer; }
 
   virtual void SetOffer(std::shared_ptr<ISpecialOfferRewardPack> offer);
-  void OnPurchaseResult(const std::string& productID, bool success);
+  void OnPurchaseResult(const Product& product, bool success, PurchaseFailureReason reason);
 
   void OnShow() override;
   void OnHide() override;
+  void OnDestroy() override;
 
  private:
+  void ListenToPurchaseButton();
+  void StopListeningToPurchaseButton();
   void Fill();
   void OnBuyClicked();
 
@@ -56,6 +61,7 @@ class SpecialOfferDisplay : public AViewBehaviour {
   std::shared_ptr<ISpecialOfferRewardPack> _offer;
   std::unique_ptr<engine::Signal<bool>> _resultSignal;
   engine::Ref<engine::Button> _subscribedButton;
+  engine::Ref<zindle::PurchaseButton> _listenedPurchaseButton;
 };
 
 }  // namespace zindle

@@ -19,7 +19,4 @@ class SpecialOfferUnitDisplay : public ParentViewBehaviour {
   void Display(const std::string& sprite, int percentDiscount);
 };
 
-// "-75%" for 75.
-std::string DiscountLabel(int percentDiscount);
-
 }  // namespace zindle

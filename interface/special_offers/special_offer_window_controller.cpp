@@ -55,10 +55,16 @@ void SpecialOfferWindowController::OnShow() {
     timer->SignalOnTimerStateChange().Connect(this, [this](TimerState state) { OnOfferTimerState(state); });
     _listenedTimer = timer;
   }
+  if (engine::Button* close = CloseButton.Get(); close != nullptr && _subscribedClose.Get() != close) {
+    close->onClick().Add({this, &SpecialOfferWindowController::OnCloseClicked});
+    _subscribedClose = close;
+  }
 }
 
 void SpecialOfferWindowController::OnHide() {
   StopListeningToTimer();
+  if (engine::Button* close = _subscribedClose.Get()) close->onClick().Remove({this, &SpecialOfferWindowController::OnCloseClicked});
+  _subscribedClose = nullptr;
   ZindleWindowController<SpecialOfferWindowContext>::OnHide();
 }
 

@@ -10,17 +10,21 @@
 #include "meta/game_windows/zindle_window_controller.h"
 #include "meta/special_offers/special_offer_window_context.h"
 #include "platform/engine/object.h"
+#include "platform/engine/ui/button.h"
 
 namespace zindle {
 
 class SpecialOfferWindowController : public ZindleWindowController<SpecialOfferWindowContext> {
  public:
   engine::Ref<zindle::SpecialOfferDisplay> SpecialOfferDisplay;
+  // Closes the window as not bought.
+  engine::Ref<engine::Button> CloseButton;
 
   bool OfferBought() const { return _offerBought; }
   const std::shared_ptr<ISpecialOfferRewardPack>& CurrentOffer() const { return _offer; }
 
   void Close(bool bought);
+  void OnCloseClicked() { Close(false); }
   void OnWindowClosing() override;
   void OnShow() override;
   void OnHide() override;
@@ -37,6 +41,7 @@ class SpecialOfferWindowController : public ZindleWindowController<SpecialOfferW
   bool _offerBought = false;
   engine::Ref<BaseTimerController> _listenedTimer;
   engine::Ref<zindle::SpecialOfferDisplay> _listenedDisplay;
+  engine::Ref<engine::Button> _subscribedClose;
 };
 
 }  // namespace zindle

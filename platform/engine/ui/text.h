@@ -2,8 +2,10 @@
 // A text label: a graphic whose look is its text. Nothing is drawn; the text is kept exactly as
 // written, rich-text tags included, so what the game wrote can be read back.
 
+#include <memory>
 #include <string>
 
+#include "platform/engine/ui/font.h"
 #include "platform/engine/ui/graphic.h"
 
 namespace engine {
@@ -23,9 +25,15 @@ class Text : public Graphic {
     supportRichText_ = value;
     SetVerticesDirty();
   }
+  // The label's font; null for the built-in one, which draws every character.
+  const std::shared_ptr<const Font>& font() const { return font_; }
+  void SetFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
+  // Whether the label's font can draw every character of the text.
+  bool CanDraw(std::string_view text) const { return font_ == nullptr || font_->HasCharacters(text); }
 
  private:
   std::string text_;
+  std::shared_ptr<const Font> font_;
   bool supportRichText_ = true;
 };
 

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "core/event_bus/event_aggregator.h"
+#include "gameplay/purchasing/purchase_button.h"
+#include "gameplay/root/i_purchasing_manager.h"
+#include "platform/sdk/decimal.h"
 #include "gameplay/analytics/i_analytics.h"
 #include "gameplay/root/zindle_game.h"
 #include "interface/special_offers/shop_special_offer_display.h"
@@ -33,23 +36,43 @@ namespace {
 using zindle::SpecialOfferSource;
 using zindle::TimerState;
 
-// The store's side as a script: whether it starts a purchase, and what it answered.
-class ScriptedPurchase final : public zindle::IOfferPurchase {
+// The purchase service as a script: whether it starts a purchase, and what it answers.
+class ScriptedPurchasing final : public engine::Behaviour, public zindle::IPurchasingManager {
  public:
   bool startsPurchase = true;
-  std::string product;
   int started = 0;
-  ResultHandler handler;
+  std::vector<zindle::Product> products;
 
-  void SetProduct(const std::string& productID) override { product = productID; }
-  bool StartPurchase() override {
-    if (!startsPurchase) return false;
+  bool Initialized() const override { return true; }
+  engine::Signal<>& OnStateChange() override { return stateChange; }
+  const std::string& CurrentPurchaseID() const override { return current; }
+  zindle::PurchaseResultSignal& OnPurchaseResult() override { return result; }
+  const zindle::Product* GetProduct(const std::string& id) const override {
+    for (const auto& p : products) {
+      if (p.id() == id) return &p;
+    }
+    return nullptr;
+  }
+  bool InitiatePurchase(const std::string& id) override {
+    if (!startsPurchase || !current.empty() || GetProduct(id) == nullptr) return false;
     ++started;
+    current = id;
+    stateChange.Emit();
     return true;
   }
-  zindle::OfferPriceTexts PriceTexts(const std::string&, int) override { return {"4.99 USD", "19.99 USD"}; }
-  void SetResultHandler(ResultHandler h) override { handler = std::move(h); }
-  void Answer(bool success) { handler(product, success); }
+  bool RestoringTransactions() const override { return false; }
+  void RestoreTransactions() override {}
+
+  void Answer(bool success) {
+    const zindle::Product product = *GetProduct(current);
+    current.clear();
+    result.Emit(product, success, success ? zindle::PurchaseFailureReason::Unknown : zindle::PurchaseFailureReason::UserCancelled);
+    stateChange.Emit();
+  }
+
+  engine::Signal<> stateChange;
+  zindle::PurchaseResultSignal result;
+  std::string current;
 };
 
 class RecordingAnalytics final : public engine::Behaviour, public zindle::IAnalytics {
@@ -93,8 +116,11 @@ class SpecialOfferWindowTest : public SpecialOffersTest {
       window = root.AddComponent<zindle::SpecialOfferWindowController>();
       auto* viewObject = engine::GameObject::Create("Offer", root.GetTransform());
       display = viewObject->AddComponent<zindle::SpecialOfferDisplay>();
-      display->PurchaseButton = engine::GameObject::Create("Buy", viewObject->GetTransform())->AddComponent<engine::Button>();
-      display->PurchaseIAPButton = purchase;
+      auto* buy = engine::GameObject::Create("Buy", viewObject->GetTransform());
+      display->PurchaseButton = buy->AddComponent<engine::Button>();
+      display->PurchaseIAPButton = buy->AddComponent<zindle::PurchaseButton>();
+      display->DiscountedPriceDisplay = engine::GameObject::Create("Price", viewObject->GetTransform())->AddComponent<engine::Text>();
+      display->OriginalPriceDisplay = engine::GameObject::Create("Original", viewObject->GetTransform())->AddComponent<engine::Text>();
       window->SpecialOfferDisplay = display;
     });
     windows = test_support::MakeWindowManager("Windows", [this](zindle::WindowManager& m) {
@@ -102,6 +128,15 @@ class SpecialOfferWindowTest : public SpecialOffersTest {
       m.WindowDefinitions.emplace_back(definition);
       m.WindowDefinitions.emplace_back(hostDefinition);
     });
+    purchase = engine::GameObject::Create("purchasing")->AddComponent<ScriptedPurchasing>();
+    for (const char* id : {"special_offer_1", "special_offer_2"}) {
+      zindle::Product product;
+      product.definition.id = id;
+      product.metadata.localizedPrice = *engine::Decimal::Parse("4.99");
+      product.metadata.isoCurrencyCode = "XTS";
+      purchase->products.push_back(product);
+    }
+    zindle::AGame::RegisterService<zindle::IPurchasingManager>(purchase);
     auto* analyticsObject = engine::GameObject::Create("analytics");
     analytics = analyticsObject->AddComponent<RecordingAnalytics>();
     zindle::AGame::RegisterService<zindle::IAnalytics>(analytics);
@@ -136,7 +171,7 @@ class SpecialOfferWindowTest : public SpecialOffersTest {
 
   std::function<void(engine::GameObject&)> fillHost;
   zindle::WindowDefinition* hostDefinition = nullptr;
-  std::shared_ptr<ScriptedPurchase> purchase = std::make_shared<ScriptedPurchase>();
+  ScriptedPurchasing* purchase = nullptr;
   zindle::WindowDefinition* definition = nullptr;
   zindle::WindowManager* windows = nullptr;
   zindle::SpecialOfferWindowController* window = nullptr;
@@ -150,7 +185,10 @@ TEST_F(SpecialOfferWindowTest, OpeningStartsTheOfferTimerOnceAndFillsTheView) {
   EXPECT_EQ(offerTimer->State(), TimerState::Running);
   EXPECT_EQ(offerTimer->TimerParam(), "special_offer_1");
   EXPECT_NEAR(offerTimer->GetRemainingTime(), 3600.0, 2.0);
-  EXPECT_EQ(purchase->product, "special_offer_1");
+  EXPECT_EQ(display->PurchaseIAPButton->GetProductID(), "special_offer_1");
+  // A currency no culture uses: the amounts and the code.
+  EXPECT_EQ(display->DiscountedPriceDisplay->text(), "4.99 XTS");
+  EXPECT_EQ(display->OriginalPriceDisplay->text(), "19.99 XTS");
   EXPECT_EQ(display->Source, SpecialOfferSource::PopUp());
   ASSERT_TRUE(window->OverlayCurrencies.has_value());
 
@@ -198,6 +236,7 @@ TEST_F(SpecialOfferWindowTest, AFailedPurchaseResumesTheOfferAndLeavesTheWindowO
 TEST_F(SpecialOfferWindowTest, ACompletedPurchaseClosesAsBoughtAndRecordsIt) {
   Open();
   Buy();
+  EXPECT_EQ(purchase->started, 1) << "the purchase button and the view ask for one purchase";
   purchase->Answer(true);
   Frames(2);
   EXPECT_FALSE(IsOpen());
