@@ -16,6 +16,7 @@
 #include "core/game/a_game.h"
 #include "gameplay/ads/i_ads.h"
 #include "gameplay/root/zindle_game.h"
+#include "meta/daily_rewards/i_daily_rewards_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/sdk/analytics.h"
 #include "platform/serialization/json.h"
@@ -48,6 +49,36 @@ class FakeAds : public engine::Behaviour, public zindle::IAds {
   void Awake() override { zindle::AGame::RegisterService(zindle::ServiceType::Of<zindle::IAds>(), this); }
 };
 
+// A daily rewards service that only holds the reminder switch.
+class FakeDailyRewards : public engine::Behaviour, public zindle::IDailyRewardsManager {
+ public:
+  ClaimStateSignal claimState;
+  NotificationEnabledSignal notificationEnabled;
+  bool enabled = false;
+
+  zindle::BaseTimerController* DailyTimer() const override { return nullptr; }
+  ClaimStateSignal& OnClaimStateChangeSignal() override { return claimState; }
+  bool ClaimReward(std::vector<zindle::RewardFeedback>& callbacks, float) override {
+    callbacks.clear();
+    return false;
+  }
+  bool Claimable() const override { return false; }
+  bool IsNotificationEnabled() const override { return enabled; }
+  void SetIsNotificationEnabled(bool value) override {
+    enabled = value;
+    notificationEnabled.Emit(value);
+  }
+  bool HasUserDecidedAboutNotification() const override { return true; }
+  void SetHasUserDecidedAboutNotification(bool) override {}
+  bool TryOpenDailyRewardWindowIfReady() override { return false; }
+  NotificationEnabledSignal& SignalNotificationEnabledChanged() override { return notificationEnabled; }
+
+ protected:
+  void Awake() override {
+    zindle::AGame::RegisterService(zindle::ServiceType::Of<zindle::IDailyRewardsManager>(), this);
+  }
+};
+
 // One stand-in line in the short form; empty for a line left out.
 inline std::string ShortForm(const std::string& line) {
   const engine::json::Json json = engine::json::Parse(line);
@@ -74,6 +105,7 @@ class CatalogueTest : public test_support::LoadedSaveDataTest {
     test_support::LoadedSaveDataTest::SetUp();
     engine::Analytics::ResetShared();
     ads = engine::GameObject::Create("ads")->AddComponent<FakeAds>();
+    daily = engine::GameObject::Create("daily")->AddComponent<FakeDailyRewards>();
     engine::GameObject::Create("tracker")->AddComponent<zindle::EngagementTimeTracker>()->MoveUnderGlobalManager = false;
   }
   void TearDown() override {
@@ -112,6 +144,7 @@ class CatalogueTest : public test_support::LoadedSaveDataTest {
   }
 
   FakeAds* ads = nullptr;
+  FakeDailyRewards* daily = nullptr;
   zindle::ZindleAnalyticsManager* manager = nullptr;
   std::size_t seen = 0;
 };

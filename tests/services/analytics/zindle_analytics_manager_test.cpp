@@ -18,7 +18,16 @@
 #include "gameplay/events/event_update_offer_result.h"
 #include "gameplay/events/event_update_reward_granted.h"
 #include "gameplay/save/save_data.h"
+#include "gameplay/events/event_goal_scored.h"
 #include "gameplay/skins/skin_definition.h"
+#include "meta/daily_rewards/event_daily_reward_claimed.h"
+#include "meta/quests/a_event_based_quest_def.h"
+#include "meta/quests/quest.h"
+#include "meta/rewards/zindle_currency_reward_definition.h"
+#include "meta/special_offers/event_special_offer_result.h"
+#include "platform/engine/resources.h"
+#include "services/notifications/notifications_manager.h"
+#include "tests/services/notifications/notifications_test_support.h"
 #include "meta/game_windows/level_window_contexts.h"
 #include "meta/rewards/currency_reward_instance.h"
 #include "tests/services/analytics/catalogue_test_support.h"
@@ -60,6 +69,11 @@ TEST_F(AnalyticsCatalogueTest, AScriptedSessionSendsItsEventsAndPropertiesInOrde
   campaign->RecordMiss(1, 2);
   campaign->RecordMiss(1, 2);
   Trigger(zindle::EventSkipLevel(1));
+  // The reminder switched on, then the first daily reward of a lifetime claimed.
+  daily->SetIsNotificationEnabled(true);
+  zindle::SaveData::AppData()->DailyRewardsSO().IsNotificationEnabled = true;
+  zindle::CurrencyRewardInstance dailyCoins("coins", 50.0);
+  Trigger(zindle::EventDailyRewardClaimed(0, 0, &dailyCoins));
 
   EXPECT_EQ(Heard(), (Lines{
                          "property num_shots_made=1",
@@ -73,6 +87,10 @@ TEST_F(AnalyticsCatalogueTest, AScriptedSessionSendsItsEventsAndPropertiesInOrde
                          "interstitial_seen context=CompletedLevel timeInGame",
                          "video_ad_cancel context=_RestartLevel",
                          "skipLevel lastMissStage=3 level=2 missShots=2 timeInGame",
+                         "property dailyrew_notif_enabled=1",
+                         "property dailyrews_claimed=0",
+                         R"(userAction actName=dailyRew level=1 actReward={"coins":"50"} coinsGained=50.0 timeInGame actContext=0;True)",
+                         "property dailyrews_claimed=1",
                      }));
   const zindle::AppDataSO* app = zindle::SaveData::AppData();
   EXPECT_EQ(app->NumRewardedAdsWatched(), 1);
@@ -186,6 +204,111 @@ TEST_F(AnalyticsCatalogueTest, DestroyedItHearsNothingMore) {
   Trigger(Shot(0, true));
   EXPECT_TRUE(Heard().empty());
   EXPECT_EQ(zindle::SaveData::AppData()->NumRewardedAdsWatched(), 0);
+}
+
+TEST_F(AnalyticsCatalogueTest, LaterDailyClaimsCountOnAndTheSwitchIsSentEitherWay) {
+  StartManager();
+  zindle::CurrencyRewardInstance gems("gems", 2.0);
+  Trigger(zindle::EventDailyRewardClaimed(3, 10, &gems));
+  daily->SetIsNotificationEnabled(false);
+  EXPECT_EQ(Heard(), (Lines{
+                         R"(userAction actName=dailyRew level=1 actReward={"gems":"2"} coinsGained=0.0 timeInGame actContext=10;False)",
+                         "property dailyrews_claimed=11",
+                         "property dailyrew_notif_enabled=0",
+                     }));
+}
+
+TEST_F(AnalyticsCatalogueTest, ASpecialOfferNamesItsPlaceInTheListAndWhereItWasShown) {
+  StartManager();
+  auto reward = std::make_shared<zindle::CurrencyRewardInstance>("coins", 1000.0);
+  Trigger(zindle::EventSpecialOfferResult(2, true, reward, zindle::SpecialOfferSource::PopUp()));
+  Trigger(zindle::EventSpecialOfferResult(0, false, reward, zindle::SpecialOfferSource::IAPShop()));
+  Trigger(zindle::EventSpecialOfferResult(1, false, nullptr, zindle::SpecialOfferSource()));
+  EXPECT_EQ(Heard(),
+            (Lines{
+                R"(userAction actName=specialOffer_2 level=1 actCancel=0 actReward={"coins":"1000"} coinsGained=1000.0 timeInGame actContext=PopUp)",
+                R"(userAction actName=specialOffer_0 level=1 actCancel=1 actReward={"coins":"1000"} coinsGained=0.0 timeInGame actContext=IAPShop)",
+                R"(userAction actName=specialOffer_1 level=1 actCancel=1 actReward={} coinsGained=0.0 timeInGame actContext=)",
+            }));
+}
+
+class QuestCatalogueTest : public AnalyticsCatalogueTest {
+ protected:
+  // A running quest that needs three goals for 40 coins.
+  std::shared_ptr<zindle::Quest> ThreeGoals() {
+    if (definition == nullptr) {
+      auto made = std::make_unique<zindle::QuestDefScoreGoals>();
+      made->RequiredCount = 3;
+      made->CompletionReward = std::make_shared<zindle::ZindleCurrencyRewardDefinition>("coins", 40.0);
+      definition = engine::Resources::RegisterAsset("ScoreThree", std::move(made));
+    }
+    auto quest = zindle::Quest::Create(definition, std::make_shared<zindle::QuestStateSO>(definition, 1.0f, 1.0f));
+    EXPECT_TRUE(quest->Initialize());
+    return quest;
+  }
+  void Goals(int n) {
+    for (int i = 0; i < n; ++i) Trigger(zindle::EventGoalScored(0, nullptr));
+  }
+
+  zindle::QuestDefScoreGoals* definition = nullptr;
+};
+
+TEST_F(QuestCatalogueTest, AClaimIsLoggedWithItsTimesBeforeNormalHandlersChangeTheQuest) {
+  StartManager();
+  // A later listener that spends the reward.
+  zindle::ZindleGame::EventAggregator()->Register<zindle::EventQuestClaimed>(
+      zindle::EventHandler<zindle::EventQuestClaimed>(this, engine::SlotId{7}, [](zindle::EventQuestClaimed& e) {
+        if (auto* coins = dynamic_cast<zindle::CurrencyRewardInstance*>(e.Quest->GetCompletionReward().get())) {
+          coins->Amount = 0.0;
+        }
+      }));
+  std::shared_ptr<zindle::Quest> quest = ThreeGoals();
+  Advance(10.0);
+  Goals(3);
+  Advance(4.0);
+  zindle::ZindleGame::EventAggregator()->Trigger(zindle::EventQuestClaimed(quest, false, "QuestsWindow"));
+  EXPECT_EQ(Heard(), (Lines{
+                         "questResult timeToResolve=10 timeToClaim=4 questName=ScoreThree resolvedFrom=QuestsWindow "
+                         R"(timeInGame level=1 coinsGained=40.0 questReward={"coins":"40"} requiredCount=3 numTimesClaimed=0)",
+                     }));
+}
+
+TEST_F(QuestCatalogueTest, OnlyAPlayersCancelIsLogged) {
+  StartManager();
+  std::shared_ptr<zindle::Quest> byPlayer = ThreeGoals();
+  Advance(6.0);
+  byPlayer->Cancel(zindle::QuestCancelSourceType::User);
+  ThreeGoals()->Cancel(zindle::QuestCancelSourceType::Prestige);
+  ThreeGoals()->Cancel(zindle::QuestCancelSourceType::DefinitionNotValid);
+  EXPECT_EQ(Heard(), (Lines{
+                         "questResult timeToResolve=6 questName=ScoreThree resolvedFrom=questCancel timeInGame level=1 "
+                         R"(coinsGained=40.0 questReward={"coins":"40"} requiredCount=3 numTimesClaimed=0)",
+                     }));
+}
+
+// The package and the preset outlive the notifications service, which lets go of them when the
+// fixture tears the game down.
+class NotificationCatalogueTest : public AnalyticsCatalogueTest {
+ protected:
+  notifications_test::FakePackage package;
+  notifications_test::ScriptedPreset tracked{3, zindle::ScheduleModes::OnSwitchToBackground, std::nullopt};
+};
+
+TEST_F(NotificationCatalogueTest, AClickedNotificationIsLoggedByItsTrackingId) {
+  tracked.TrackingID = "daily_reminder";
+  auto* go = engine::GameObject::Create("notifications");
+  go->SetActive(false);
+  auto* notifications = go->AddComponent<zindle::NotificationsManager>();
+  notifications->RegInGlobalManager = true;
+  notifications->MoveUnderGlobalManager = false;
+  notifications->Package = &package;
+  notifications->NotificationPresetsByPriority = {{&tracked}};
+  go->SetActive(true);
+  StartManager();
+  engine::ReceivedNotification click;
+  click.id = 3;
+  package.OnNotificationClicked.Emit(click);
+  EXPECT_EQ(Heard(), (Lines{"notification_clicked id=daily_reminder"}));
 }
 
 }  // namespace
