@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,8 @@
 namespace fuzz {
 
 template <class Record>
-std::string RecordText(const Record& record) {
-  return engine::json::Dump(engine::json::ToJson(record));
+std::string RecordText(const Record& record, const zindle::ScriptableObjectDictionary* dictionary = nullptr) {
+  return engine::json::Dump(engine::json::ToJson(record, dictionary));
 }
 
 inline bool Exists(const std::string& path) {
@@ -41,12 +42,15 @@ inline std::string FileBytes(const std::string& path) {
   return *bytes;
 }
 
-// A storage of the game's kind, with the cipher of its file at hand.
+// A storage of the game's kind, with the cipher of its file at hand, and the dictionary its
+// definition references go through (none for most files).
 template <class Record>
 class OpenStorage : public zindle::JsonDataStorageDirty<Record> {
  public:
-  OpenStorage(const std::string& id, bool autoLoad)
-      : zindle::JsonDataStorageDirty<Record>(id, zindle::StorageSettings::Current()->KeyWord(id), autoLoad, "dat") {}
+  OpenStorage(const std::string& id, bool autoLoad,
+              std::shared_ptr<const zindle::ScriptableObjectDictionary> dictionary = nullptr)
+      : zindle::JsonDataStorageDirty<Record>(id, zindle::StorageSettings::Current()->KeyWord(id), std::move(dictionary),
+                                             autoLoad, "dat") {}
   using zindle::ADataStorage::EncryptText;
 };
 
@@ -62,7 +66,8 @@ const std::string& DefaultRecordText(const std::string& id) {
 
 // Loads `file` as the save file of storage `id` and checks what must hold.
 template <class Record>
-void CheckSaveFile(const std::string& id, std::string_view file) {
+void CheckSaveFile(const std::string& id, std::string_view file,
+                   const std::shared_ptr<const zindle::ScriptableObjectDictionary>& dictionary = nullptr) {
   const std::string& defaults = DefaultRecordText<Record>(id);
   ClearScratchDataDirectory();
   const std::string path = zindle::ADataStorage::GetFilePath(id, "dat");
@@ -71,7 +76,7 @@ void CheckSaveFile(const std::string& id, std::string_view file) {
   std::string taken;
   std::string backup;
   {
-    OpenStorage<Record> storage(id, true);
+    OpenStorage<Record> storage(id, true, dictionary);
     backup = storage.BackupFilePath();
     const zindle::LoadResult result = storage.LastLoadResult();
     if (result == zindle::LoadResult::Corrupt) {
@@ -83,18 +88,18 @@ void CheckSaveFile(const std::string& id, std::string_view file) {
     if (result != zindle::LoadResult::Loaded) {
       Fail("'" + id + "': a load ended " + zindle::ToString(result));
     }
-    taken = RecordText(*storage.Data());
+    taken = RecordText(*storage.Data(), dictionary.get());
     if (!storage.Save()) Fail("'" + id + "': the record taken from the file did not save");
   }
   // The copy of a file read in part has done its work; the file just written must read whole.
   std::error_code ec;
   std::filesystem::remove(backup, ec);
-  OpenStorage<Record> again(id, true);
+  OpenStorage<Record> again(id, true, dictionary);
   if (again.LastLoadResult() != zindle::LoadResult::Loaded) {
     Fail("'" + id + "': the file the storage wrote does not load (" + zindle::ToString(again.LastLoadResult()) + ")");
   }
   if (Exists(backup)) Fail("'" + id + "': the file the storage wrote was read only in part");
-  const std::string reread = RecordText(*again.Data());
+  const std::string reread = RecordText(*again.Data(), dictionary.get());
   if (reread != taken) Fail("'" + id + "': saved and loaded again, the record changed:\n" + taken + "\n" + reread);
 }
 

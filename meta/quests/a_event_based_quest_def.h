@@ -15,6 +15,10 @@ template <class TEvent>
 class AEventBasedQuestDef : public AQuestDefinition {
  public:
   using AQuestDefinition::AQuestDefinition;
+  // A definition that goes while quests still hold it leaves nothing on the bus.
+  ~AEventBasedQuestDef() override {
+    if (IsInitialized()) AEventBasedQuestDef::TerminateInternal();
+  }
 
   bool IsViable() const override { return RequiredCount > 0; }
   bool HasRedirect() const override { return false; }

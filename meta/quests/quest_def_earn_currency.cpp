@@ -15,6 +15,9 @@ int QuestDefEarnCurrency::EarnedAmount(double previousValue, double currentValue
   return static_cast<int>(std::trunc(rise));
 }
 
+// A definition that goes while quests still hold it leaves nothing on the pocket.
+QuestDefEarnCurrency::~QuestDefEarnCurrency() { QuestDefEarnCurrency::TerminateInternal(); }
+
 void QuestDefEarnCurrency::InitializeInternal() {
   ICurrencyManager* currencies = ZindleGame::CurrencyMgr();
   CurrencyPocketDouble* pocket =

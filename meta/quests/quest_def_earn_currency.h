@@ -17,6 +17,7 @@ namespace zindle {
 class QuestDefEarnCurrency final : public AQuestDefinition {
  public:
   using AQuestDefinition::AQuestDefinition;
+  ~QuestDefEarnCurrency() override;
 
   engine::Ref<CurrencyDefinitionDouble> CurrencyToEarn;
 

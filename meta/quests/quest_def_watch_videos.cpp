@@ -4,6 +4,9 @@
 
 namespace zindle {
 
+// A definition that goes while quests still hold it leaves nothing on the advert service.
+QuestDefWatchVideos::~QuestDefWatchVideos() { QuestDefWatchVideos::TerminateInternal(); }
+
 void QuestDefWatchVideos::InitializeInternal() {
   IAds* ads = ZindleGame::AdsManager();
   if (ads == nullptr) return;

@@ -14,6 +14,7 @@ namespace zindle {
 class QuestDefWatchVideos final : public AQuestDefinition {
  public:
   using AQuestDefinition::AQuestDefinition;
+  ~QuestDefWatchVideos() override;
 
   bool IsViable() const override { return true; }
   bool HasRedirect() const override { return false; }

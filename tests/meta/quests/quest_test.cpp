@@ -225,6 +225,17 @@ TEST_F(QuestTest, AQuestDroppedWithoutTerminatingLetsGoOfItsDefinition) {
   EXPECT_EQ(kept->CurrentCount(), 1);
 }
 
+TEST_F(QuestTest, ADefinitionThatGoesWhileHeldLeavesNothingBehindOnTheBus) {
+  auto definition = std::make_unique<QuestDefScoreGoals>();
+  definition->RequiredCount = 3;
+  auto quest = Running(definition.get());
+  definition.reset();
+  Goal();
+  EXPECT_EQ(quest->CurrentCount(), 0);
+  EXPECT_EQ(quest->Definition(), nullptr);
+  quest->Terminate();
+}
+
 TEST_F(QuestTest, ACompleteQuestsQuestCountsOtherClaimsButNotItsOwn) {
   auto* goals = Define("Goals", 1);
   auto* claims = Define<QuestDefCompleteQuests>("Claims", 2);
