@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/ads_settings.h"
+#include "content/daily_rewards_content.h"
 #include "content/debug_window_content.h"
 #include "content/game_world.h"
 #include "content/hud_content.h"
@@ -341,6 +342,8 @@ void BuildManagersScene(engine::Scene&) {
   queue->RegInGlobalManager = true;
   queue->MoveUnderGlobalManager = false;
 
+  BuildDailyRewardsManager(m);
+
   // The advert service over the mediation SDK's banner, interstitial and rewarded-video adverts.
   auto* mediated = GameObject::Create("MediatedAdverts", m);
   mediated->AddComponent<MediatedBannerAds>();
@@ -412,6 +415,7 @@ void RegisterGameContent() {
   RegisterAssets();
   LoadLanguages();
   RegisterNotificationsContent();
+  RegisterDailyRewardsContent();
   RegisterLookAssets();
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();

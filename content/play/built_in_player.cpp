@@ -85,7 +85,7 @@ void TapButton(const engine::Button* button) {
 }
 
 BuiltInPlayer::BuiltInPlayer(std::uint32_t seed, Printer print, float missChance)
-    : _print(std::move(print)), _random(seed), _missChance(missChance), _version(_print) {}
+    : _print(std::move(print)), _random(seed), _missChance(missChance), _version(_print), _dailyRewards(_print) {}
 
 BuiltInPlayer::~BuiltInPlayer() {
   EventAggregator* bus = ZindleGame::EventAggregator();
@@ -249,7 +249,7 @@ bool BuiltInPlayer::AnswerWindow() {
     AnswerGift(*top);
   } else if (id == UnlockSkinOfferPopupDefinition::kWindowID) {
     AnswerSkinOffer(*top);
-  } else if (_version.Answer(*top)) {
+  } else if (_version.Answer(*top) || _dailyRewards.Answer(*top)) {
     _framesSinceTap = 0;
   }
   return true;

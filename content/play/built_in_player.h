@@ -7,7 +7,8 @@
 // continue video about half the time when offered, sometimes letting the countdown run out, else
 // the restart), the gift window (opened after its video, a won skin worn) and the popups that
 // follow a level (it agrees to rate the app about one time in three and takes a skin offer about
-// half the time) by pressing their buttons; other windows it leaves alone and waits.
+// half the time) and the daily rewards (DailyRewardsPlayer) by pressing their buttons; other windows
+// it leaves alone and waits.
 //
 // Frame() runs after every game frame; what it does reaches the game in the next frame.
 
@@ -16,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "content/play/daily_rewards_player.h"
 #include "content/play/quests_player.h"
 #include "content/play/version_player.h"
 
@@ -130,6 +132,7 @@ class BuiltInPlayer {
   QuestsPlayer _quests;
   Counts _totals;
   VersionPlayer _version;
+  DailyRewardsPlayer _dailyRewards;
 };
 
 }  // namespace zindle::content

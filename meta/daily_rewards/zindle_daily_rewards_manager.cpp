@@ -1,5 +1,6 @@
 #include "meta/daily_rewards/zindle_daily_rewards_manager.h"
 
+#include <limits>
 #include <optional>
 
 #include "core/event_bus/event_aggregator.h"
@@ -87,7 +88,8 @@ bool ZindleDailyRewardsManager::ClaimReward(std::vector<RewardFeedback>& callbac
   if (RewardFeedback feedback = reward->ApplySilent()) callbacks.push_back(std::move(feedback));
 
   SetRewardIndex(index + 1);
-  SetLifetimeRewardIndex(lifetimeIndex + 1);
+  // A count that a tampered save put at the top stays there rather than wrapping.
+  SetLifetimeRewardIndex(lifetimeIndex < std::numeric_limits<int>::max() ? lifetimeIndex + 1 : lifetimeIndex);
   ValidateRewardIndex();
   Save();
   OnRewardClaimed(multiplier);

@@ -548,3 +548,52 @@ TEST_F(ZindleProgramTest, TheAnalyticsLogHoldsTheGamesEventsAndCountsShotsAcross
 }
 
 }  // namespace
+
+namespace {
+
+// The daily rewards: the window opens at start while a reward is claimable and the player claims
+// it; a day later (the device clock moved on) the next day's reward; the reminder question comes
+// once; after the seventh day a new week.
+TEST_F(MetaWindowsProgramTest, EachDayOfTheWeekIsClaimedOnceWhenTheDayComesAndTheWeekStartsAgain) {
+  const auto runOnDay = [this](int day) {
+    return RunPlay({"--levels", "1", "--seed", "3", "--start-time", "2026-03-01T09:00:00Z", "--clock-offset",
+                    std::to_string(24 * day) + "h", "--data", data_.string()});
+  };
+  ProgramRun run = runOnDay(0);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(
+      run.output.find("zindle: daily reward of day 1 claimed: 50 coins (daily rewards claimed in all: 1)\n"
+                      "zindle: daily reminders: the player says yes\n"),
+      std::string::npos)
+      << run.output;
+  run = runOnDay(0);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("daily reward"), std::string::npos) << "the same day again\n" << run.output;
+
+  for (int day = 1; day < 7; ++day) {
+    run = runOnDay(day);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("zindle: daily reward of day " + std::to_string(day + 1) + " claimed: "),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("daily reminders"), std::string::npos) << "asked once\n" << run.output;
+  }
+  EXPECT_NE(run.output.find("claimed: a gift box (daily rewards claimed in all: 7)"), std::string::npos)
+      << run.output;
+  run = runOnDay(7);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(
+      run.output.find("zindle: daily reward of day 1 claimed: 50 coins (daily rewards claimed in all: 8)"),
+      std::string::npos)
+      << run.output;
+
+  const nlohmann::json daily = ReadAppData()["DRew"];
+  EXPECT_EQ(daily["rI"], 1) << daily.dump();
+  EXPECT_EQ(daily["lrI"], 8) << daily.dump();
+  EXPECT_EQ(daily["notif"], true) << daily.dump();
+  EXPECT_EQ(daily["asked"], true) << daily.dump();
+  ASSERT_TRUE(daily["rews"].is_array()) << daily.dump();
+  EXPECT_EQ(daily["rews"].size(), 7u) << daily.dump();
+}
+
+}  // namespace

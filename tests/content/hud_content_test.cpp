@@ -38,6 +38,7 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/ui/event_data.h"
 #include "platform/engine/ui/event_system.h"
+#include "view/windows/window_manager.h"
 
 namespace {
 
@@ -110,6 +111,11 @@ class HudContentTest : public ::testing::Test {
 TEST_F(HudContentTest, TheBootedPlayScreenShowsTheLevelLineAndLeavesTheAimAreaFree) {
   GameSession game(data);
   ASSERT_TRUE(game.ReachedMain());
+  // A new player is greeted by the daily rewards window (and, once it closes, its reminder
+  // question); the play screen under them is what counts here.
+  zindle::WindowManager* windows = zindle::ZindleGame::WindowMgr();
+  ASSERT_NE(windows, nullptr);
+  ASSERT_TRUE(game.RunUntil([&] { return windows->OpenedWindows.empty(); }, 10, [&] { windows->CloseAllWindowsImmediately(); }));
   auto* progress = Find<zindle::LevelProgressDisplay>();
   ASSERT_NE(progress, nullptr);
   EXPECT_EQ(progress->CurrentLevelNumber->text(), "01");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,9 +73,11 @@ TEST_F(KickerContentTest, TheKickerKicksEachShotAndCelebratesTheLastGoalUntilThe
   // The level completes once the celebration has ended, not before.
   EXPECT_GT(completedTime, goalTime);
   EXPECT_EQ(kicker->_celebrationCamera->Priority, PlayerCharacterController::kIdlePriority) << "the next level began";
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_NE(lines[1].find("the kicker kicked 1 time(s) and celebrated (dance "), std::string::npos) << lines[1];
-  EXPECT_NE(lines[1].find(" of 13, celebration camera on)"), std::string::npos) << lines[1];
+  const auto completed =
+      std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("level 1 completed", 0) == 0; });
+  ASSERT_NE(completed, lines.end());
+  EXPECT_NE(completed->find("the kicker kicked 1 time(s) and celebrated (dance "), std::string::npos) << *completed;
+  EXPECT_NE(completed->find(" of 13, celebration camera on)"), std::string::npos) << *completed;
 }
 
 }  // namespace

@@ -107,7 +107,10 @@ TEST_F(LevelPlayTest, AScoredLevelRunsTheRoadFromAimToTheNextLevel) {
   // The first level has one stage; the next level begins once the after-level request is answered.
   EXPECT_EQ(road.Events(), (std::vector<std::string>{"aim", "triggered", "goal", "result", "completed", "will-change",
                                                       "stage", "changed"}));
-  EXPECT_EQ(lines.front(), "level 1 stage 1/1: goal, 3 coin(s)");
+  // The daily reward a new player finds at start comes first.
+  const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("level ", 0) == 0; });
+  ASSERT_NE(first, lines.end()) << Joined(lines);
+  EXPECT_EQ(*first, "level 1 stage 1/1: goal, 3 coin(s)");
 }
 
 TEST_F(LevelPlayTest, AMissIsCountedAndTheLevelStartsAgain) {
@@ -119,9 +122,10 @@ TEST_F(LevelPlayTest, AMissIsCountedAndTheLevelStartsAgain) {
   ASSERT_TRUE(game.RunUntil([&] { return restarts() == 2; }, 60 * 60, [&] { bot.Frame(); }));
   EXPECT_EQ(bot.Totals().goals, 0);
   EXPECT_EQ(zindle::SaveData::CampaignData()->CurrentMissStreak(), 2);
-  // Each miss opens the restart window; a one-stage level offers no continue, so its answer starts
-  // the level again.
-  EXPECT_EQ(bot.Totals().windowsShown, 2);
+  // The daily rewards window and its reminder question greet a new player; then each miss opens
+  // the restart window, and a one-stage level offers no continue, so its answer starts the level
+  // again.
+  EXPECT_EQ(bot.Totals().windowsShown, 2 + 2);
   const std::vector<std::string> once{"aim", "triggered", "missed", "result", "stage", "restarted"};
   std::vector<std::string> twice = once;
   twice.insert(twice.end(), once.begin(), once.end());
@@ -163,7 +167,8 @@ TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
     }
     const auto at = line.find(" claimed: ");
     if (at == std::string::npos) continue;
-    ++claims;
+    // The daily reward's coins count towards the balance, not as a level's claim.
+    if (line.rfind("level ", 0) == 0) ++claims;
     claimed += std::stod(line.substr(at + 10));
     // The quests claimed after the level's pay: "; quests claimed: \"Name\" 34.99999940395355 coins, ...".
     if (const auto quests = line.find("; quests claimed: "); quests != std::string::npos) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,6 +248,14 @@ TEST_F(DailyRewardsManagerTest, ASavedIndexBelowZeroOrASavedWeekOfTheWrongKindSt
   (*Saved().WeeklyGeneratedRewards)[1] = nullptr;
   EXPECT_EQ(WeekCoins(*manager, 1), 20.0);
   EXPECT_EQ(Saved().RewardIndex, 2) << "the week is remade, the day kept";
+}
+
+TEST_F(DailyRewardsManagerTest, ASavedLifetimeCountAtTheTopStaysThereWhenClaimed) {
+  StartManager([](ZindleDailyRewardsManager& m) { m.InitialTimerDuration = 0.0f; });
+  Saved().LifetimeRewardIndex = std::numeric_limits<int>::max();
+  ASSERT_TRUE(Claim());
+  EXPECT_EQ(Saved().LifetimeRewardIndex, std::numeric_limits<int>::max());
+  EXPECT_EQ(claims.back().lifetimeIndex, std::numeric_limits<int>::max());
 }
 
 TEST_F(DailyRewardsManagerTest, WithoutDefinitionsThereIsNoRewardAndNothingToClaim) {
