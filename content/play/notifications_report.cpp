@@ -17,8 +17,7 @@ std::string ScheduledNotificationsText() {
   for (std::size_t i = 0; i < scheduled.size(); ++i) {
     const engine::ScheduledNotification& n = scheduled[i];
     const std::int64_t minutes = std::max<std::int64_t>(0, n.fireAtTicks - now) / engine::clock_ticks::PerMinute;
-    text += fmt::format("{} {} \"{}\" in {}h{:02}m", i == 0 ? "" : ",", n.content.id, n.content.title, minutes / 60,
-                        minutes % 60);
+    text += fmt::format("{} id {} in {}h{:02}m", i == 0 ? "" : ",", n.content.id, minutes / 60, minutes % 60);
     if (n.intervalSeconds > 0) text += fmt::format(", every {} s", n.intervalSeconds);
   }
   return text;

@@ -1,6 +1,5 @@
 #include "platform/sdk/local_notifications.h"
 
-#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -23,12 +22,18 @@ namespace {
 
 const std::string kLogTag = "[LocalNotifications] ";
 
+// ISO 8601 to the millisecond, from the calendar day rather than a clock duration: a file may
+// hold any date from the year 1, whose nanoseconds since 1970 overflow.
 std::string UtcText(std::int64_t ticks) {
-  const std::int64_t ms = clock_ticks::SaturatingSub(ticks, clock_ticks::UnixEpoch) / clock_ticks::PerMillisecond;
-  // Before 1970 the division rounds toward zero; floor it so the milliseconds stay positive.
-  const std::int64_t secs = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
-  const std::chrono::sys_seconds at{std::chrono::seconds(secs)};
-  return fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z", at, ms - secs * 1000);
+  const std::int64_t ms = clock_ticks::ClampToDateRange(ticks) / clock_ticks::PerMillisecond;
+  constexpr std::int64_t kMsPerDay = 86'400'000;
+  const std::int64_t epochDay = clock_ticks::UnixEpoch / clock_ticks::PerDay;
+  const std::chrono::sys_days day{std::chrono::days(ms / kMsPerDay - epochDay)};
+  const std::chrono::year_month_day date{day};
+  const std::int64_t t = ms % kMsPerDay;
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", static_cast<int>(date.year()),
+                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), t / 3'600'000,
+                     t / 60'000 % 60, t / 1000 % 60, t % 1000);
 }
 
 json::Json StringMap(const std::map<std::string, std::string>& map) {
