@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "core/game/a_game.h"
-#include "gameplay/ads/i_ads.h"
 #include "gameplay/root/zindle_game.h"
 #include "meta/daily_rewards/i_daily_rewards_manager.h"
 #include "platform/engine/game_object.h"
@@ -23,31 +22,10 @@
 #include "services/analytics/engagement_time_tracker.h"
 #include "services/analytics/sdk_analytics_implementation.h"
 #include "services/analytics/zindle_analytics_manager.h"
+#include "tests/interface/buttons/fake_ads.h"
 #include "tests/support/loaded_save_data.h"
 
 namespace catalogue_test {
-
-class FakeAds : public engine::Behaviour, public zindle::IAds {
- public:
-  zindle::RewardedVideoResultSignal rewarded;
-  engine::Signal<bool> availability;
-  engine::Signal<> closed;
-
-  bool IsInterstitialReady() const override { return false; }
-  bool IsRewardedVideoReady() const override { return true; }
-  bool HasRemoveAds() const override { return false; }
-  engine::Signal<bool>& OnRewardedVideoAvailabilityChangeSignal() override { return availability; }
-  zindle::RewardedVideoResultSignal& OnRewardedVideoResultSignal() override { return rewarded; }
-  engine::Signal<>& OnInterstitialClosedSignal() override { return closed; }
-  bool ShowInterstitialIfReady(const std::string&) override { return false; }
-  bool ShowRewardedVideoIfReady(const std::string&) override { return true; }
-  bool ShowBannerIfReady(zindle::BannerPosition, zindle::BannerSize) override { return false; }
-  void HideBanner(zindle::BannerPosition) override {}
-  bool IsRewardedVideoTurnedOff() const override { return false; }
-
- protected:
-  void Awake() override { zindle::AGame::RegisterService(zindle::ServiceType::Of<zindle::IAds>(), this); }
-};
 
 // A daily rewards service that only holds the reminder switch.
 class FakeDailyRewards : public engine::Behaviour, public zindle::IDailyRewardsManager {
@@ -104,7 +82,7 @@ class CatalogueTest : public test_support::LoadedSaveDataTest {
   void SetUp() override {
     test_support::LoadedSaveDataTest::SetUp();
     engine::Analytics::ResetShared();
-    ads = engine::GameObject::Create("ads")->AddComponent<FakeAds>();
+    ads = fakeads::FakeAds::Register();
     daily = engine::GameObject::Create("daily")->AddComponent<FakeDailyRewards>();
     engine::GameObject::Create("tracker")->AddComponent<zindle::EngagementTimeTracker>()->MoveUnderGlobalManager = false;
   }
@@ -143,7 +121,7 @@ class CatalogueTest : public test_support::LoadedSaveDataTest {
     zindle::ZindleGame::EventAggregator()->Trigger(e);
   }
 
-  FakeAds* ads = nullptr;
+  fakeads::FakeAds* ads = nullptr;
   FakeDailyRewards* daily = nullptr;
   zindle::ZindleAnalyticsManager* manager = nullptr;
   std::size_t seen = 0;

@@ -61,11 +61,11 @@ TEST_F(AnalyticsCatalogueTest, AScriptedSessionSendsItsEventsAndPropertiesInOrde
   campaign->RecordMiss(0, 1);
   Trigger(Shot(0, false));
   // The level completed with a video: watched, then claimed with it.
-  ads->rewarded.Emit(std::optional<std::string>("AfterLevel"), true);
+  ads->Finish(std::optional<std::string>("AfterLevel"), true);
   ClaimLevel(0, 25.0, 2.0f, true);
   Trigger(zindle::EventInterstitialShown("CompletedLevel"));
   // A video given up, then the next level skipped after two misses on its third stage.
-  ads->rewarded.Emit(std::optional<std::string>("RestartLevel"), false);
+  ads->Finish(std::optional<std::string>("RestartLevel"), false);
   campaign->RecordMiss(1, 2);
   campaign->RecordMiss(1, 2);
   Trigger(zindle::EventSkipLevel(1));
@@ -200,7 +200,7 @@ TEST_F(AnalyticsCatalogueTest, TheScreenIsRememberedAsDefaultWithoutAGameWindowI
 TEST_F(AnalyticsCatalogueTest, DestroyedItHearsNothingMore) {
   StartManager();
   engine::DestroyImmediate(manager->GetGameObject());
-  ads->rewarded.Emit(std::optional<std::string>("x"), true);
+  ads->Finish(std::optional<std::string>("x"), true);
   Trigger(Shot(0, true));
   EXPECT_TRUE(Heard().empty());
   EXPECT_EQ(zindle::SaveData::AppData()->NumRewardedAdsWatched(), 0);
