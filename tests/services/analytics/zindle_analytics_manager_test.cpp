@@ -18,6 +18,8 @@
 #include "gameplay/events/event_update_offer_result.h"
 #include "gameplay/events/event_update_reward_granted.h"
 #include "gameplay/save/save_data.h"
+#include "economy/currency/currency_definition.h"
+#include "economy/currency/currency_manager.h"
 #include "gameplay/events/event_goal_scored.h"
 #include "gameplay/skins/skin_definition.h"
 #include "meta/daily_rewards/event_daily_reward_claimed.h"
@@ -204,6 +206,26 @@ TEST_F(AnalyticsCatalogueTest, DestroyedItHearsNothingMore) {
   Trigger(Shot(0, true));
   EXPECT_TRUE(Heard().empty());
   EXPECT_EQ(zindle::SaveData::AppData()->NumRewardedAdsWatched(), 0);
+}
+
+TEST_F(AnalyticsCatalogueTest, TheCoinBalanceIsSentTruncatedAtEveryChange) {
+  zindle::RegisterCurrencyJsonTypes();
+  auto definition = std::make_unique<zindle::CurrencyDefinitionDouble>();
+  definition->UniqueID = "coins";
+  definition->InitialAmount = 0.0;
+  auto* coins = engine::Resources::RegisterAsset("coins_def", std::move(definition));
+  auto* go = engine::GameObject::Create("currency");
+  go->SetActive(false);
+  auto* currencies = go->AddComponent<zindle::CurrencyManager>();
+  currencies->RegInGlobalManager = true;
+  currencies->CurrencyDefinitions.emplace_back(coins);
+  go->SetActive(true);
+  StartManager();
+  zindle::CurrencyPocketDouble* pocket = currencies->GetDoubleCurrencyPocket("coins");
+  ASSERT_NE(pocket, nullptr);
+  pocket->SetValue(99.9);
+  pocket->SetValue(-0.5);
+  EXPECT_EQ(Heard(), (Lines{"property inv_coins=99", "property inv_coins=0"}));
 }
 
 TEST_F(AnalyticsCatalogueTest, LaterDailyClaimsCountOnAndTheSwitchIsSentEitherWay) {
