@@ -21,6 +21,7 @@
 #include "content/quests_content.h"
 #include "content/rewards_content.h"
 #include "content/skins_content.h"
+#include "content/special_offers_content.h"
 #include "content/ui_build.h"
 #include "content/version_content.h"
 #include "content/visuals_content.h"
@@ -381,6 +382,8 @@ void BuildManagersScene(engine::Scene&) {
   AddVersionChecker(m);
   BuildQuestsManager(m);
 
+  BuildSpecialOffers(m);
+
   managers->SetActive(true);
 }
 
@@ -391,6 +394,7 @@ void BuildMainScene(engine::Scene&) {
   go->AddComponent<engine::GraphicRaycaster>();
   BuildAimArea(go->GetTransform());
   BuildHud(go->GetTransform());
+  BuildSpecialOfferButton(go->GetTransform());
   auto* controller = go->AddComponent<MainScreenController>();
   controller->LevelManager = LevelManager::Instance();
   controller->ShowBanner = true;
@@ -420,6 +424,7 @@ void RegisterGameContent() {
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();
   RegisterMetaWindowTemplates();
+  RegisterSpecialOfferAssets();
   RegisterDebugWindow();
   engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);
   engine::SceneManager::RegisterScene(kLoaderScene, BuildLoaderScene);

@@ -37,6 +37,7 @@
 #include "interface/meta_windows/settings_window_controller.h"
 #include "interface/popups/popup_manager.h"
 #include "interface/popups/rate_app_popup_definition.h"
+#include "interface/popups/special_offer_popup_definition.h"
 #include "interface/popups/unlock_skin_offer_popup_definition.h"
 #include "meta/game_windows/window_controller_extended.h"
 #include "platform/engine/game_object.h"
@@ -292,6 +293,7 @@ void BuildUnlockSkinOffer(GameObject& root) {
 std::unique_ptr<PopupDefinition> MakePopup(const std::string& kind) {
   if (kind == "RateApp") return std::make_unique<RateAppPopupDefinition>();
   if (kind == "UnlockSkinOffer") return std::make_unique<UnlockSkinOfferPopupDefinition>();
+  if (kind == "SpecialOffer") return std::make_unique<SpecialOfferPopupDefinition>();
   throw std::invalid_argument("unknown popup kind \"" + kind + "\"");
 }
 

@@ -85,7 +85,12 @@ void TapButton(const engine::Button* button) {
 }
 
 BuiltInPlayer::BuiltInPlayer(std::uint32_t seed, Printer print, float missChance)
-    : _print(std::move(print)), _random(seed), _missChance(missChance), _version(_print), _dailyRewards(_print) {}
+    : _print(std::move(print)),
+      _random(seed),
+      _missChance(missChance),
+      _version(_print),
+      _dailyRewards(_print),
+      _offers(seed, _print) {}
 
 BuiltInPlayer::~BuiltInPlayer() {
   EventAggregator* bus = ZindleGame::EventAggregator();
@@ -249,6 +254,9 @@ bool BuiltInPlayer::AnswerWindow() {
     AnswerGift(*top);
   } else if (id == UnlockSkinOfferPopupDefinition::kWindowID) {
     AnswerSkinOffer(*top);
+  } else if (OffersPlayer::Answers(id)) {
+    _framesSinceTap = 0;
+    _offers.Answer(*top, _level + 1);
   } else if (_version.Answer(*top) || _dailyRewards.Answer(*top)) {
     _framesSinceTap = 0;
   }
@@ -342,6 +350,8 @@ void BuiltInPlayer::AnswerSkinOffer(WindowDetail& window) {
 
 void BuiltInPlayer::OnGiftResult(EventGiftResult& e) {
   if (e.Claimed) {
+    // A gift box of the last stage opens after the level is done: its coins are not the claim's.
+    if (_awaitingClaim && e.Reward != nullptr) _coinsBeforeClaim += e.Reward->GetContainedCoins();
     _giftsThisLevel += (_giftsThisLevel.empty() ? "" : ", ") + DescribeReward(e.Reward);
   } else {
     _giftsThisLevel += (_giftsThisLevel.empty() ? "" : ", ") + std::string("left unopened");
@@ -376,6 +386,7 @@ void BuiltInPlayer::AnswerRestart(WindowDetail& window) {
 }
 
 void BuiltInPlayer::OnAfterLevelResult(EventAfterLevelResult& e) {
+  _awaitingClaim = false;
   if (e.Result == nullptr) return;
   const bool multiplied = e.Result->Multiplied;
   if (multiplied) {
@@ -392,7 +403,8 @@ void BuiltInPlayer::OnAfterLevelResult(EventAfterLevelResult& e) {
                      _videosUnavailable > 0 ? fmt::format(" ({} asked for while none was ready)", _videosUnavailable)
                                             : std::string(),
                      InterstitialsText(), _giftsThisLevel.empty() ? std::string() : "; gift: " + _giftsThisLevel,
-                     quests));
+                     quests) +
+         _offers.LevelText());
   _windowsThisLevel.clear();
   _giftsThisLevel.clear();
   _videosThisLevel = 0;
@@ -437,6 +449,7 @@ void BuiltInPlayer::OnShotResult(EventShotResult& e) {
 void BuiltInPlayer::OnLevelCompleted(EventLevelCompleted& e) {
   ++_totals.levelsCompleted;
   _coinsBeforeClaim = Coins();
+  _awaitingClaim = true;
   _print(fmt::format("level {} completed: {} goal(s), {} miss(es), {} coin(s) collected; {}", e.LevelIndex + 1,
                      _levelGoals, _levelMisses, _levelCoins, DescribeKickerSinceLastCall()));
   _levelGoals = 0;

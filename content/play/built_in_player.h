@@ -18,6 +18,7 @@
 #include <string>
 
 #include "content/play/daily_rewards_player.h"
+#include "content/play/offers_player.h"
 #include "content/play/quests_player.h"
 #include "content/play/version_player.h"
 
@@ -130,9 +131,12 @@ class BuiltInPlayer {
   int _videosUnavailable = 0;
   double _coinsBeforeClaim = 0.0;
   QuestsPlayer _quests;
+  // Between a level's completion and its claim.
+  bool _awaitingClaim = false;
   Counts _totals;
   VersionPlayer _version;
   DailyRewardsPlayer _dailyRewards;
+  OffersPlayer _offers;
 };
 
 }  // namespace zindle::content

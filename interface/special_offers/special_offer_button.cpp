@@ -18,11 +18,21 @@ void SpecialOfferButton::OnDisable() {
 void SpecialOfferButton::Follow() {
   ASpecialOffersManager* offers = AGame::Service<ASpecialOffersManager>();
   BaseTimerController* timer = offers != nullptr ? offers->SpecialOfferTimer() : nullptr;
-  SetForceHide(offers == nullptr || !offers->IsOfferActive());
+  SetOfferShown(offers != nullptr && offers->IsOfferActive());
   if (timer == nullptr || _followedTimer.Get() == timer) return;
   StopFollowing();
   timer->SignalOnTimerStateChange().Connect(this, [this](TimerState state) { OnOfferTimerState(state); });
   _followedTimer = timer;
+}
+
+void SpecialOfferButton::SetOfferShown(bool shown) {
+  if (engine::Button* button = OfferButton.Get(); button != nullptr && button->GetGameObject() != GetGameObject()) {
+    button->GetGameObject()->SetActive(shown);
+  }
+  if (zindle::TimerView* view = TimerView.Get(); view != nullptr && view->GetGameObject() != GetGameObject()) {
+    view->GetGameObject()->SetActive(shown);
+  }
+  SetForceHide(!shown);
 }
 
 void SpecialOfferButton::StopFollowing() {
@@ -57,10 +67,10 @@ void SpecialOfferButton::OnOfferTimerState(TimerState state) {
   switch (state) {
     case TimerState::Running:
     case TimerState::Paused:
-      SetForceHide(false);
+      SetOfferShown(true);
       break;
     default:
-      if (!_clicked) SetForceHide(true);
+      if (!_clicked) SetOfferShown(false);
       break;
   }
 }

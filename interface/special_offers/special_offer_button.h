@@ -4,8 +4,9 @@
 // clicked, an expiry leaves it as it is until it is next shown, so it does not vanish under the
 // window it opened.
 //
-// It follows the offer timer for as long as its component is enabled, and hides itself by the
-// view's force-hide (its object stays active, so it still hears the timer while hidden).
+// It follows the offer timer for as long as its component is enabled. Hidden, its button and timer
+// objects are inactive (so nothing of it catches the pointer) and the view is force-hidden; its
+// own object stays active, so it still hears the timer.
 
 #include "economy/timers/timer_view.h"
 #include "platform/engine/object.h"
@@ -29,6 +30,7 @@ class SpecialOfferButton : public ParentViewBehaviour {
   void OnHide() override;
 
  private:
+  void SetOfferShown(bool shown);
   void OnClick();
   void OnOfferTimerState(TimerState state);
   void Follow();

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "gameplay/save/save_data.h"
+#include "meta/rewards/claim_reward_context.h"
 #include "meta/special_offers/special_offer_window_context.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/log.h"
@@ -220,12 +221,13 @@ void ASpecialOffersManager::ResumeTimer() {
 void ASpecialOffersManager::ShowClaimRewardWindow(const std::shared_ptr<AZindleRewardInstance>& reward,
                                                   RewardFeedback claimCallback) {
   auto* windows = AGame::Service<WindowManager>();
-  if (windows == nullptr || !IsClaimRewardWindowAvailable() || !MakeClaimRewardContext) {
+  if (windows == nullptr || !IsClaimRewardWindowAvailable()) {
     engine::Log::Warning("[ASpecialOffersManager] ShowClaimRewardWindow() - No claim-reward window: the reward is shown at once");
     if (claimCallback) claimCallback(std::nullopt);
     return;
   }
-  windows->OpenWindowOnRoot(ClaimRewardWindow.Get(), MakeClaimRewardContext(reward, std::move(claimCallback)));
+  windows->OpenWindowOnRoot(ClaimRewardWindow.Get(),
+                            std::make_shared<ClaimRewardContext>(ClaimRewardContext{reward, std::move(claimCallback)}));
 }
 
 bool ASpecialOffersManager::TryGetOfferByID(const std::string& id, ISpecialOfferDefinition*& definition) {

@@ -16,7 +16,6 @@
 //
 // All times are the device's local clock. Main thread only.
 
-#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,15 +38,12 @@ namespace zindle {
 class ASpecialOffersManager : public AServiceManager<ASpecialOffersManager> {
  public:
   using DefinitionList = std::vector<std::shared_ptr<ISpecialOfferDefinition>>;
-  // Makes the claim-reward window's context; the window belongs to the interface.
-  using ClaimRewardContextMaker = std::function<std::any(std::shared_ptr<AZindleRewardInstance>, RewardFeedback)>;
 
   // Editor data.
   engine::Ref<WindowDefinition> SpecialOfferWindow;
   engine::Ref<WindowDefinition> ClaimRewardWindow;
   engine::Ref<BaseTimerController> OfferTimer;
   engine::Ref<BaseTimerController> CooldownTimer;
-  ClaimRewardContextMaker MakeClaimRewardContext;
   // Removes adverts for good (the advert rules answer); without it an offer's ad removal is logged
   // and lost.
   std::function<void()> RemoveAds;

@@ -456,12 +456,12 @@ void Store::InitiatePurchase(const std::string& productID) {
     Schedule([this, productID] { Fail(productID, PurchaseFailureReason::PurchasingUnavailable); });
     return;
   }
-  if (purchasing_) {
-    Schedule([this, productID] { Fail(productID, PurchaseFailureReason::ExistingPurchasePending); });
-    return;
-  }
   if (WithID(productID) == nullptr) {
     Schedule([this, productID] { Fail(productID, PurchaseFailureReason::ProductUnavailable); });
+    return;
+  }
+  if (purchasing_) {
+    Schedule([this, productID] { Fail(productID, PurchaseFailureReason::ExistingPurchasePending); });
     return;
   }
   purchasing_ = productID;

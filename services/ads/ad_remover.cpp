@@ -13,10 +13,13 @@ engine::Signal<>& RemovedSignal() {
 }
 const bool kAdRemoverReset =
     DomainReloadHandler::RegisterClearOnReload("AdRemover::SignalOnAdsRemoved", [] { RemovedSignal().Clear(); });
+// The interface finds the switch through its own interface.
+const bool kAdRemoverLocated = (IAdRemover::SetLocator([]() -> IAdRemover* { return Singleton<AdRemover>::Instance(); }), true);
 }  // namespace
 
 engine::Signal<>& AdRemover::SignalOnAdsRemoved() {
   (void)kAdRemoverReset;
+  (void)kAdRemoverLocated;
   return RemovedSignal();
 }
 

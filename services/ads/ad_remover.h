@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/util/singleton.h"
+#include "gameplay/ads/i_ad_remover.h"
 #include "platform/engine/object.h"
 #include "platform/signals/signal.h"
 
@@ -15,7 +16,7 @@ namespace zindle {
 
 class AAdsManager;
 
-class AdRemover : public Singleton<AdRemover> {
+class AdRemover : public Singleton<AdRemover>, public IAdRemover {
  public:
   engine::Ref<AAdsManager> AdsManager;
   // The store product that removes adverts.
@@ -30,6 +31,10 @@ class AdRemover : public Singleton<AdRemover> {
 
   // The advert manager's remove-ads flag; on also hides the banner. Without a manager, nothing.
   void Apply(bool removeAds);
+
+  // ---- IAdRemover ----
+  const std::string& RemoveAdsProduct() const override { return RemoveAdsProductID; }
+  engine::Signal<>& AdsRemovedSignal() override { return SignalOnAdsRemoved(); }
 
  protected:
   void Start() override;

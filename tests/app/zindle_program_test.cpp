@@ -597,3 +597,22 @@ TEST_F(MetaWindowsProgramTest, EachDayOfTheWeekIsClaimedOnceWhenTheDayComesAndTh
 }
 
 }  // namespace
+
+namespace {
+
+// From the offers' level on an offer opens after a level: the player reads it and answers it, the
+// level line tells how its showing ended, and the app data keep the showing.
+TEST_F(MetaWindowsProgramTest, AnOfferOpensFromItsLevelIsAnsweredToldAndItsShowingSaved) {
+  const ProgramRun run = RunPlay({"--levels", "9", "--seed", "3", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("zindle: offer \"special_offer_1\" after level 6"), std::string::npos) << run.output;
+  const std::size_t shown = run.output.find("zindle: offer \"special_offer_1\" after level 7: 1000 coins for ");
+  ASSERT_NE(shown, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("; offers: special_offer_1 (PopUp) ", shown), std::string::npos) << run.output;
+  const nlohmann::json app = ReadAppData();
+  ASSERT_TRUE(app.is_object());
+  EXPECT_TRUE(app["SpOf"]["shownSpOfTS"].contains("special_offer_1")) << app.dump();
+  EXPECT_TRUE(app["SpOf"]["lastShownSpOfT"].is_string()) << app.dump();
+}
+
+}  // namespace

@@ -277,11 +277,13 @@ TEST_F(SpecialOfferWindowTest, TheHudButtonFollowsTheOfferAndStaysWhenClickedUnt
   Host([&](engine::GameObject& root) {
     auto* go = engine::GameObject::Create("OfferButton", root.GetTransform());
     button = go->AddComponent<zindle::SpecialOfferButton>();
-    button->OfferButton = go->AddComponent<engine::Button>();
+    button->OfferButton = engine::GameObject::Create("Icon", go->GetTransform())->AddComponent<engine::Button>();
   });
   EXPECT_FALSE(button->IsOfferShown());
+  EXPECT_FALSE(button->OfferButton->GetGameObject()->activeSelf()) << "nothing hidden catches the pointer";
   Open();
   EXPECT_TRUE(button->IsOfferShown());
+  EXPECT_TRUE(button->OfferButton->GetGameObject()->activeSelf());
   offerTimer->ExpireTimer(true, true);
   Frames(2);
   EXPECT_FALSE(button->IsOfferShown());
