@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <ostream>
@@ -133,6 +134,7 @@ std::optional<VersionNumber> ReadAppVersion(std::string_view text) {
   // Digits and dots only: the version reader's leniency (a prefix, white space, signs) is for
   // remote values, not for what a user types.
   if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
+  if (std::count(text.begin(), text.end(), '.') > 3) return std::nullopt;
   try {
     return VersionNumber::Parse(text);
   } catch (const std::exception&) {

@@ -615,4 +615,82 @@ TEST_F(MetaWindowsProgramTest, AnOfferOpensFromItsLevelIsAnsweredToldAndItsShowi
   EXPECT_TRUE(app["SpOf"]["lastShownSpOfT"].is_string()) << app.dump();
 }
 
+// The local notifications: the player's leaving schedules the reminders, which notifications.json
+// shows; a click scripted into that file is reported at the next start.
+TEST_F(MetaWindowsProgramTest, LeavingSchedulesTheRemindersAndNotificationsJsonShowsThem) {
+  ProgramRun run = RunPlay({"--levels", "1", "--seed", "3", "--start-time", "2026-03-01T09:00:00Z", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: the player leaves; 3 notification(s) scheduled in notifications.json: id 1 in "),
+            std::string::npos)
+      << run.output;
+  std::ifstream in(data_ / "notifications.json");
+  const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(file.is_object()) << "notifications.json is valid JSON";
+  ASSERT_EQ(file["scheduled"].size(), 3u) << file.dump(2);
+  // The daily reminder (the player said yes to reminders) comes first; the others tell the level.
+  EXPECT_EQ(file["scheduled"][0]["id"], 1);
+  EXPECT_EQ(file["scheduled"][0]["title"], "Your daily reward is ready!");
+  for (const auto& n : file["scheduled"]) {
+    EXPECT_EQ(n["badge"], -1);
+    EXPECT_EQ(n["text"].get<std::string>().find("{["), std::string::npos) << n.dump();
+  }
+  // The next-day reminder a day after the player left.
+  EXPECT_EQ(file["scheduled"][1]["fireAtTicks"].get<std::int64_t>() - file["scheduled"][1]["scheduledAtTicks"].get<std::int64_t>(),
+            86400LL * 10'000'000)
+      << file.dump(2);
+}
+
+// The version check: a newer remote "version" opens the update window, the player puts it off and
+// the promise is saved; the next run at that version pays the reward once; a forced update sends
+// the player to the store.
+TEST_F(MetaWindowsProgramTest, ANewerVersionIsOfferedAndTheRunAtThatVersionPaysThePromisedRewardOnce) {
+  std::ifstream in(std::string(ZINDLE_SOURCE_DIR) + "/content/remote.json");
+  nlohmann::json remote = nlohmann::json::parse(in);
+  remote["version"] = {{"newest_ver", "0.2.0"}, {"req_ver", "0.1.0"},
+                       {"upd_rew", {{"$type", "curr"}, {"id", "coins"}, {"amt", 250}}}};
+  const fs::path remoteFile = root_ / "remote.json";
+  std::ofstream(remoteFile) << remote.dump();
+
+  ProgramRun run = RunPlay({"--levels", "1", "--remote", remoteFile.string(), "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: update offered: 0.1.00 -> 0.2.00 (optional), reward 250 coins; the player opens "
+                            "the store page\nzindle: the player comes back and updates later: \"not now\"\n"),
+            std::string::npos)
+      << run.output;
+  nlohmann::json app = ReadAppData();
+  ASSERT_TRUE(app.is_object());
+  EXPECT_EQ(app["upd"]["v"], "0.2.00.0") << app.dump();
+
+  run = RunPlay({"--levels", "1", "--app-version", "0.2.0", "--remote", remoteFile.string(), "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: update reward claimed: 250 coins\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("update offered"), std::string::npos) << run.output;
+  app = ReadAppData();
+  EXPECT_TRUE(app["upd"].is_null()) << app.dump();
+  EXPECT_EQ(app["ver"], "0.2.00.0") << app.dump();
+
+  run = RunPlay({"--levels", "1", "--app-version", "0.2.0", "--remote", remoteFile.string(), "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("update reward"), std::string::npos) << "paid once\n" << run.output;
+
+  remote["version"]["newest_ver"] = "0.3.0";
+  remote["version"]["req_ver"] = "0.3.0";
+  std::ofstream(remoteFile, std::ios::trunc) << remote.dump();
+  run = RunPlay({"--levels", "2", "--app-version", "0.2.0", "--remote", remoteFile.string(), "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: update offered: 0.2.00 -> 0.3.00 (forced), reward 250 coins; the player opens the "
+                            "store page\nzindle: the update is forced: the player leaves for the store\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("zindle: played 0 level(s)"), std::string::npos) << run.output;
+}
+
+TEST_F(ZindleProgramTest, AnAppVersionThatIsNotAVersionIsRefused) {
+  for (const char* version : {"", "one", "1.x", "v1.2", "-1.0", "1.2.3.4.5", "1..2", "1.99999999999"}) {
+    const ProgramRun run = RunPlay({"--app-version", version, "--levels", "0", "--data", (root_ / "data").string()});
+    EXPECT_EQ(run.status, 2) << version << "\n" << run.output;
+    EXPECT_NE(run.output.find("zindle: --app-version: "), std::string::npos) << run.output;
+  }
+}
+
 }  // namespace

@@ -106,6 +106,21 @@ TEST(PlayOptionsTest, AStartTimeIsAUtcInstantOnly) {
   }
 }
 
+TEST(PlayOptionsTest, TheAppVersionIsUpToFourDotSeparatedWholeNumbers) {
+  const auto parts = [](const char* text) {
+    const std::optional<zindle::VersionNumber> v = zindle::content::ReadAppVersion(text);
+    return v ? std::to_string(v->Major) + "|" + std::to_string(v->Minor) + "|" + std::to_string(v->Revision) + "|" +
+                   std::to_string(v->Package)
+             : std::string("refused");
+  };
+  EXPECT_EQ(parts("1"), "1|0|0|0");
+  EXPECT_EQ(parts("1.3.0"), "1|3|0|0");
+  EXPECT_EQ(parts("1.3.0.6"), "1|3|0|6");
+  for (const char* text : {"", "1.3.0.6.1", "v1.3", "1..3", "1.3.", " 1.3", "-1", "1.x", "2147483648"}) {
+    EXPECT_EQ(parts(text), "refused") << "\"" << text << "\"";
+  }
+}
+
 TEST(PlayOptionsTest, TheFrameBudgetDoesNotOverflowAtAnyLevelCount) {
   EXPECT_EQ(zindle::content::LevelFrameBudget(0), 600);
   EXPECT_EQ(zindle::content::LevelFrameBudget(3), 3 * 7200 + 600);
