@@ -254,11 +254,12 @@ bool BuiltInPlayer::AnswerWindow() {
     AnswerGift(*top);
   } else if (id == UnlockSkinOfferPopupDefinition::kWindowID) {
     AnswerSkinOffer(*top);
+  } else if (_version.Answer(*top) || _dailyRewards.Answer(*top)) {
+    // The update reward's claim window first: the offers answer every other claim window.
+    _framesSinceTap = 0;
   } else if (OffersPlayer::Answers(id)) {
     _framesSinceTap = 0;
     _offers.Answer(*top, _level + 1);
-  } else if (_version.Answer(*top) || _dailyRewards.Answer(*top)) {
-    _framesSinceTap = 0;
   }
   return true;
 }
