@@ -153,6 +153,7 @@ int PlayLevels(engine::Player& player, int levels, std::uint32_t seed) {
   const zindle::content::SavedBalanceReading saved = zindle::content::ReadSavedBalance("coins");
   std::cout << "zindle: coins " << zindle::content::CoinsHeld() << " (counter shows " << zindle::content::CoinsShown()
             << ", saved " << saved.Text() << ")\n";
+  std::cout << "zindle: " << bot.PurchasesSummary() << "\n";
   if (!bot.FinishedLevels(levels)) {
     std::cerr << "zindle: the levels were not finished within " << frameLimit << " frames\n";
     return 1;

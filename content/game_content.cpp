@@ -17,6 +17,7 @@
 #include "content/level_windows_content.h"
 #include "content/meta_windows_content.h"
 #include "content/notifications_content.h"
+#include "content/purchases_content.h"
 #include "content/look_assets_content.h"
 #include "content/quests_content.h"
 #include "content/rewards_content.h"
@@ -64,6 +65,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/sdk/remote_config.h"
+#include "platform/sdk/store.h"
 #include "platform/serialization/serializer.h"
 #include "services/ads/ad_remover.h"
 #include "services/ads/banner_display_manager.h"
@@ -122,6 +124,7 @@ void RegisterAssets() {
   global->RegisteredScriptableObjectList->push_back(
       {{"PopupManager", "PopupManager"}, engine::Ref<engine::ScriptableObject>(RegisterPopupAssets())});
   RegisterRewardAssets(*global);
+  RegisterPurchaseAssets();
   engine::Resources::RegisterAsset("GlobalData", std::move(global));
   RegisterQuestAssets();
 
@@ -381,6 +384,7 @@ void BuildManagersScene(engine::Scene&) {
   AddNotificationsManager(m);
   AddVersionChecker(m);
   BuildQuestsManager(m);
+  BuildPurchaseManagers(m);
 
   BuildSpecialOffers(m);
 
@@ -394,6 +398,7 @@ void BuildMainScene(engine::Scene&) {
   go->AddComponent<engine::GraphicRaycaster>();
   BuildAimArea(go->GetTransform());
   BuildHud(go->GetTransform());
+  BuildPurchaseButtons(go->GetTransform());
   BuildSpecialOfferButton(go->GetTransform());
   auto* controller = go->AddComponent<MainScreenController>();
   controller->LevelManager = LevelManager::Instance();
@@ -412,6 +417,8 @@ void HandContentPaths() {
   if (!StorageSettings::HasPath()) StorageSettings::SetPath((dir / "settings" / "storage.json").string());
   engine::RemoteConfig& remote = engine::RemoteConfig::Shared();
   if (remote.Settings().valuesFile.empty()) remote.SetValuesFile((dir / "remote.json").string());
+  engine::Store& store = engine::Store::Shared();
+  if (store.CatalogFile().empty()) store.SetCatalogFile((dir / "settings" / "products.json").string());
 }
 
 void RegisterGameContent() {
@@ -424,6 +431,7 @@ void RegisterGameContent() {
   RegisterConfirmationWindow();
   RegisterLevelWindowTemplates();
   RegisterMetaWindowTemplates();
+  RegisterPurchaseWindowTemplates();
   RegisterSpecialOfferAssets();
   RegisterDebugWindow();
   engine::SceneManager::RegisterScene(kBootScene, BuildBootScene);

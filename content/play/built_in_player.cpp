@@ -90,6 +90,7 @@ BuiltInPlayer::BuiltInPlayer(std::uint32_t seed, Printer print, float missChance
       _missChance(missChance),
       _version(_print),
       _dailyRewards(_print),
+      _purchases(seed),
       _offers(seed, _print) {}
 
 BuiltInPlayer::~BuiltInPlayer() {
@@ -181,6 +182,7 @@ void BuiltInPlayer::Drag() {
 }
 
 void BuiltInPlayer::Frame() {
+  _purchases.Frame();
   if (!Subscribe()) return;
   if (const std::string board = _quests.Frame(); !board.empty()) _print(board);
   if ((_phase == Phase::Waiting || _phase == Phase::Settling) && AnswerWindow()) {
@@ -190,6 +192,7 @@ void BuiltInPlayer::Frame() {
   switch (_phase) {
     case Phase::Waiting:
       if (_armed && ReadyToAim()) {
+        if (_purchases.GoShopping()) break;
         _settleUntil = engine::Time::time() + kSettleSeconds;
         _phase = Phase::Settling;
       }
@@ -255,7 +258,9 @@ bool BuiltInPlayer::AnswerWindow() {
   } else if (id == UnlockSkinOfferPopupDefinition::kWindowID) {
     AnswerSkinOffer(*top);
   } else if (_version.Answer(*top) || _dailyRewards.Answer(*top)) {
-    // The update reward's claim window first: the offers answer every other claim window.
+    // The update reward's claim window first: the shopping and the offers answer the others.
+    _framesSinceTap = 0;
+  } else if (_purchases.AnswerWindow(*top)) {
     _framesSinceTap = 0;
   } else if (OffersPlayer::Answers(id)) {
     _framesSinceTap = 0;
@@ -397,14 +402,15 @@ void BuiltInPlayer::OnAfterLevelResult(EventAfterLevelResult& e) {
   const double after = Coins();
   // The quests are claimed after the level's pay is counted.
   const std::string quests = _quests.ClaimCompleted();
-  _print(fmt::format("level {} claimed: {} coins{}; coins {} -> {}; windows: {}; videos watched: {}{}{}{}{}",
+  _purchases.OnLevelClaimed();
+  _print(fmt::format("level {} claimed: {} coins{}; coins {} -> {}; windows: {}; videos watched: {}{}{}{}{}{}",
                      e.Context ? e.Context->LevelNumber : 0, after - _coinsBeforeClaim,
                      multiplied ? fmt::format(" (x{} after a video)", e.Result->VideoMultiplier) : std::string(" (x1)"),
                      _coinsBeforeClaim, after, _windowsThisLevel, _videosThisLevel,
                      _videosUnavailable > 0 ? fmt::format(" ({} asked for while none was ready)", _videosUnavailable)
                                             : std::string(),
                      InterstitialsText(), _giftsThisLevel.empty() ? std::string() : "; gift: " + _giftsThisLevel,
-                     quests) +
+                     quests, _purchases.TakeLevelText()) +
          _offers.LevelText());
   _windowsThisLevel.clear();
   _giftsThisLevel.clear();

@@ -19,6 +19,7 @@
 
 #include "content/play/daily_rewards_player.h"
 #include "content/play/offers_player.h"
+#include "content/play/purchases_player.h"
 #include "content/play/quests_player.h"
 #include "content/play/version_player.h"
 
@@ -65,6 +66,8 @@ class BuiltInPlayer {
   void Frame();
 
   const Counts& Totals() const { return _totals; }
+  // The run's purchases (see PurchasesPlayer::Summary).
+  std::string PurchasesSummary() { return _purchases.Summary(); }
   // The number of levels completed, then the next level on screen (its index saved), once
   // PlayLevels' count is reached.
   // A forced update ends the play early.
@@ -136,6 +139,7 @@ class BuiltInPlayer {
   Counts _totals;
   VersionPlayer _version;
   DailyRewardsPlayer _dailyRewards;
+  PurchasesPlayer _purchases;
   OffersPlayer _offers;
 };
 

@@ -4,9 +4,9 @@
 
 #include "content/play/built_in_player.h"
 #include "content/play/saved_balance.h"
+#include "content/special_offers_content.h"
 #include "core/event_bus/event_aggregator.h"
 #include "gameplay/root/zindle_game.h"
-#include "interface/meta_windows/claim_reward_window_controller.h"
 #include "interface/special_offers/special_offer_window_controller.h"
 #include "meta/rewards/a_zindle_reward_instance.h"
 #include "meta/special_offers/event_special_offer_result.h"
@@ -19,7 +19,6 @@ namespace zindle::content {
 namespace {
 
 constexpr int kOfferResultSlot = 1;
-constexpr const char* kClaimRewardWindow = "ClaimReward";
 
 bool OfferControlShown(const engine::Component* c) { return c != nullptr && c->GetGameObject()->activeInHierarchy(); }
 
@@ -60,18 +59,11 @@ void OffersPlayer::Subscribe() {
                                                       [this](EventSpecialOfferResult& e) { OnResult(e); }));
 }
 
-bool OffersPlayer::Answers(const std::string& windowID) {
-  return windowID == "SpecialOffer" || windowID == kClaimRewardWindow;
-}
+bool OffersPlayer::Answers(const std::string& windowID) { return windowID == kSpecialOfferWindow; }
 
 void OffersPlayer::Answer(WindowDetail& window, int levelNumber) {
   Subscribe();
-  const std::string id = window.WindowDefinition ? window.WindowDefinition->ID : std::string();
-  if (id == kClaimRewardWindow) {
-    AnswerClaim(window);
-  } else {
-    AnswerOffer(window, levelNumber);
-  }
+  AnswerOffer(window, levelNumber);
 }
 
 void OffersPlayer::AnswerOffer(WindowDetail& window, int levelNumber) {
@@ -107,16 +99,12 @@ void OffersPlayer::AnswerOffer(WindowDetail& window, int levelNumber) {
   if (engine::Button* close = controller->CloseButton.Get(); OfferControlShown(close)) TapButton(close);
 }
 
-void OffersPlayer::AnswerClaim(WindowDetail& window) {
-  auto* controller = dynamic_cast<ClaimRewardWindowController*>(window.WindowController());
-  if (controller == nullptr) return;
-  if (engine::Button* claim = controller->_claimButton.Get(); OfferControlShown(claim)) TapButton(claim);
-}
-
 void OffersPlayer::OnResult(EventSpecialOfferResult& e) {
   if (e.Bought) ++_bought;
   const std::string what = fmt::format("{} ({}) {}", _offerID, e.Source.ID, e.Bought ? "bought" : "not bought");
-  _print(fmt::format("offer \"{}\" ended: {}; coins {}", _offerID, e.Bought ? "bought" : "not bought", CoinsHeld()));
+  _print(fmt::format("offer \"{}\" ended: {}; coins {}", _offerID,
+                     e.Bought ? fmt::format("bought, {} coins", e.Reward ? e.Reward->GetContainedCoins() : 0.0) : "not bought",
+                     CoinsHeld()));
   _ended += (_ended.empty() ? "" : ", ") + what;
 }
 

@@ -3,7 +3,7 @@
 // buys it about half the time, else closes the window; before a purchase it tells the store
 // stand-in how that purchase will end, as the seed says (mostly completed, else cancelled, failed
 // or deferred), and waits for it; a purchase that did not go through leaves the window open, and
-// the player closes it. The claim-reward window that shows a granted purchase it claims.
+// the player closes it. (The claim-reward window of a granted purchase is the shopping player's.)
 //
 // It prints a line when an offer shows and when its showing ends, and keeps what happened for the
 // level line (LevelText).
@@ -45,7 +45,6 @@ class OffersPlayer {
   void Subscribe();
   void OnResult(EventSpecialOfferResult& e);
   void AnswerOffer(WindowDetail& window, int levelNumber);
-  void AnswerClaim(WindowDetail& window);
 
   Printer _print;
   std::mt19937 _random;

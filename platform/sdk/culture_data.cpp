@@ -60,9 +60,14 @@ const CultureInfo* FindCultureForCurrency(std::string_view isoCode) {
 }
 
 std::string FormatCurrency(const Decimal& amount, const CultureInfo& culture) {
-  const Decimal rounded = amount.RoundHalfAwayFromZero(culture.currencyDecimalDigits).Rescaled(culture.currencyDecimalDigits);
+  // Padded by hand rather than rescaled, so that no amount is too large to write.
+  const Decimal rounded = amount.RoundHalfAwayFromZero(culture.currencyDecimalDigits);
   std::string number = Grouped(rounded.IntegerDigits(), culture.groupSeparator);
-  if (culture.currencyDecimalDigits > 0) number += std::string(culture.decimalSeparator) + rounded.FractionDigits();
+  if (culture.currencyDecimalDigits > 0) {
+    std::string fraction = rounded.FractionDigits();
+    fraction.resize(static_cast<std::size_t>(culture.currencyDecimalDigits), '0');
+    number += std::string(culture.decimalSeparator) + fraction;
+  }
   const std::string symbol(culture.currencySymbol);
   std::string out;
   switch (culture.positivePattern) {

@@ -65,6 +65,9 @@ namespace {
 
 using json::Json;
 
+// No store sells for more; the price arithmetic (x 100 for a discount) stays far from 64 bits.
+const Decimal kMaxPrice = Decimal::FromInteger(1'000'000'000);
+
 std::optional<ProductType> ProductTypeNamed(const std::string& name) {
   for (ProductType t : {ProductType::Consumable, ProductType::NonConsumable, ProductType::Subscription}) {
     if (name == ToString(t)) return t;
@@ -108,8 +111,8 @@ std::optional<CatalogProduct> ReadCatalogProduct(const Json& entry, std::string&
   // Prices are text, so that no binary fraction ever touches them.
   const std::string price = StringMember(entry, "price", true, ok);
   std::optional<Decimal> parsedPrice = Decimal::Parse(price);
-  if (!ok || !parsedPrice || parsedPrice->IsNegative()) {
-    why = "\"" + p.id + "\" has no \"price\" as decimal text of zero or more";
+  if (!ok || !parsedPrice || parsedPrice->IsNegative() || *parsedPrice > kMaxPrice) {
+    why = "\"" + p.id + "\" has no \"price\" as decimal text from 0 to " + kMaxPrice.ToString();
     return std::nullopt;
   }
   p.price = *parsedPrice;

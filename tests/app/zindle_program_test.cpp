@@ -30,91 +30,15 @@
 #include "core/saving/crypt.h"
 #include "core/saving/data_storage_utils.h"
 #include "core/saving/storage_settings.h"
+#include "tests/support/program_run.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  bool exited = false;  // false when a signal ended it (an abort) or it ran out of time
-  int status = -1;
-  std::string output;  // stdout and stderr, as they came
-};
-
-// The program is built beside the test programs, in the build folder's root.
-fs::path ProgramPath() { return fs::read_symlink("/proc/self/exe").parent_path() / "zindle"; }
-
-// Runs `zindle play <args>`, killed when it is not done within the time.
-ProgramRun RunPlay(const std::vector<std::string>& args, std::chrono::seconds limit = std::chrono::seconds(120)) {
-  ProgramRun run;
-  const std::string program = ProgramPath().string();
-  std::vector<std::string> argv = {program, "play"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> raw;
-  for (auto& a : argv) raw.push_back(a.data());
-  raw.push_back(nullptr);
-
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return run;
-  const pid_t pid = ::fork();
-  if (pid < 0) return run;
-  if (pid == 0) {
-    ::dup2(pipeFds[1], STDOUT_FILENO);
-    ::dup2(pipeFds[1], STDERR_FILENO);
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
-    ::execv(program.c_str(), raw.data());
-    ::_exit(127);
-  }
-  ::close(pipeFds[1]);
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  bool timedOut = false;
-  char buffer[4096];
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      timedOut = true;
-      ::kill(pid, SIGKILL);
-      break;
-    }
-    pollfd p{pipeFds[0], POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    run.output.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  run.exited = !timedOut && WIFEXITED(status);
-  run.status = run.exited ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-class ZindleProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::exists(ProgramPath())) << "build the zindle target first: " << ProgramPath();
-    std::string pattern = (fs::temp_directory_path() / "zindle-program-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    // A file where the default data directory's parent would be: a run must never reach the
-    // user's own saves.
-    noDataHome_ = root_ / "no-data-home";
-    std::ofstream(noDataHome_) << "not a directory\n";
-    ::setenv("XDG_DATA_HOME", noDataHome_.c_str(), 1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (const auto& entry : fs::recursive_directory_iterator(root_, ec)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::remove_all(root_, ec);
-  }
-
-  fs::path root_;
-  fs::path noDataHome_;
-};
+using program_test::ProgramPath;
+using program_test::ProgramRun;
+using program_test::RunPlay;
+using program_test::ZindleProgramTest;
 
 // Each a command line that was once a boot-only run, a run on a wrapped or default value, or a
 // frame budget overflowed to a negative one.
@@ -209,6 +133,8 @@ TEST_F(ZindleProgramTest, TenLevelsShowInterstitialsFromTheAllowedLevelAndLeaveA
   // went on after each, since all ten levels were played.
   int lastShown = 0;
   int claims = 0;
+  // The player may buy the no-ads pack: from that level's line on the banner stays hidden.
+  bool adsRemoved = false;
   std::istringstream lines(run.output);
   for (std::string line; std::getline(lines, line);) {
     const auto at = line.find("interstitials shown: ");
@@ -219,7 +145,8 @@ TEST_F(ZindleProgramTest, TenLevelsShowInterstitialsFromTheAllowedLevelAndLeaveA
     if (level < 5) {
       EXPECT_EQ(lastShown, 0) << line;
     }
-    EXPECT_NE(line.find(level >= 3 ? "banner shown" : "banner hidden"), std::string::npos) << line;
+    adsRemoved = adsRemoved || line.find("zindle.noads granted") != std::string::npos;
+    EXPECT_NE(line.find(level >= 3 && !adsRemoved ? "banner shown" : "banner hidden"), std::string::npos) << line;
   }
   EXPECT_EQ(claims, 10) << run.output;
   EXPECT_GT(lastShown, 0) << run.output;
@@ -433,7 +360,11 @@ TEST_F(MetaWindowsProgramTest, AGiftBoxTheBallCollectsIsOpenedClaimedToldAndSave
   const std::size_t at = run.output.find(told);
   ASSERT_NE(at, std::string::npos) << run.output;
   const std::size_t line = run.output.rfind('\n', at) + 1;
-  EXPECT_NE(run.output.substr(line, at - line).find("windows: Gift"), std::string::npos) << run.output.substr(line, at - line);
+  // The shop may come before it, when the player went shopping after the last level.
+  const std::string claimLine = run.output.substr(line, at - line);
+  const std::size_t windows = claimLine.find("windows: ");
+  ASSERT_NE(windows, std::string::npos) << claimLine;
+  EXPECT_NE(claimLine.substr(windows, claimLine.find(';', windows) - windows).find("Gift"), std::string::npos) << claimLine;
   const std::size_t nameStart = at + told.size();
   const std::string skin = run.output.substr(nameStart, run.output.find('"', nameStart) - nameStart);
   const nlohmann::json player = ReadPlayer();
@@ -691,6 +622,36 @@ TEST_F(ZindleProgramTest, AnAppVersionThatIsNotAVersionIsRefused) {
     EXPECT_EQ(run.status, 2) << version << "\n" << run.output;
     EXPECT_NE(run.output.find("zindle: --app-version: "), std::string::npos) << run.output;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An offer the player buys is paid once, counted in the offers' history and, as every offer does,
+// removes the adverts for good; a deferred one is granted at the next start, after its offer has
+// ended, from its own definition, and only then.
+TEST_F(MetaWindowsProgramTest, AnOfferBoughtIsPaidCountedAndSavedAndADeferredOneComesAtTheNextStart) {
+  ProgramRun run = RunPlay({"--levels", "12", "--seed", "7", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: offer \"special_offer_1\" ended: bought, 1000 coins"), std::string::npos) << run.output;
+  nlohmann::json app = ReadAppData();
+  ASSERT_TRUE(app.is_object());
+  EXPECT_EQ(app["SpOf"]["spOfBoughtCount"]["special_offer_1"], 1) << app.dump();
+  EXPECT_EQ(app["noads"], true) << app.dump();
+
+  fs::remove_all(data_);
+  run = RunPlay({"--levels", "8", "--seed", "6", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_NE(run.output.find("(the store: deferred to the next start)"), std::string::npos) << run.output;
+  run = RunPlay({"--levels", "1", "--seed", "6", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("special_offer_1 granted (delivered from an earlier purchase)"), std::string::npos) << run.output;
+  app = ReadAppData();
+  EXPECT_EQ(app["noads"], true) << app.dump();
+  run = RunPlay({"--levels", "1", "--seed", "6", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("special_offer_1 granted"), std::string::npos) << run.output;
 }
 
 }  // namespace

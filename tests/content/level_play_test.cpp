@@ -148,8 +148,8 @@ TEST_F(LevelPlayTest, TheNextStartContinuesFromTheSavedLevel) {
 }
 
 // The after-level window pays each level through the currency service; what the player is told
-// it got (with the gifts' and the quests' coins, less the skins it bought from offers) adds up to
-// the balance the wallet holds and the currency file keeps.
+// it got (with the gifts', the quests' and the purchases' coins, less the skins it bought from
+// offers) adds up to the balance the wallet holds and the currency file keeps.
 TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
   GameSession game(data);
   ASSERT_TRUE(game.ReachedMain());
@@ -185,6 +185,10 @@ TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
         if (item.size() > 6 && item.compare(item.size() - 6, 6, " coins") == 0) claimed += std::stod(item);
         rest = comma == std::string::npos ? std::string() : rest.substr(comma + 2);
       }
+    }
+    // Coin packs and offers bought between levels: "purchases: <pack> granted (+1000 coins)".
+    for (auto pack = line.find(" granted (+"); pack != std::string::npos; pack = line.find(" granted (+", pack + 1)) {
+      claimed += std::stod(line.substr(pack + 11));
     }
   }
   EXPECT_EQ(claims, 10) << Joined(lines);

@@ -9,7 +9,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/ui/font.h"
-#include "tests/gameplay/purchasing/fake_purchasing.h"
+#include "tests/support/fake_purchasing.h"
 
 namespace {
 

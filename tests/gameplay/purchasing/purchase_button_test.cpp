@@ -11,7 +11,7 @@
 
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
-#include "tests/gameplay/purchasing/fake_purchasing.h"
+#include "tests/support/fake_purchasing.h"
 
 namespace {
 

@@ -45,6 +45,8 @@ TEST(CultureDataTest, WritesTheCurrencyFormatOfEachMarket) {
       {"JPY", "2399.99", "\uFFE52,400"},
       {"JPY", "600", "\uFFE5600"},
       {"USD", "0.005", "$0.01"},
+      // Written whatever its size.
+      {"USD", "9223372036854775807", "$9,223,372,036,854,775,807.00"},
   };
   for (const Case& c : cases) {
     const engine::CultureInfo* culture = engine::FindCultureForCurrency(c.iso);

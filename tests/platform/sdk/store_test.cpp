@@ -107,6 +107,7 @@ TEST(StoreCatalogTest, ReadsTheGoodProductsAndLeavesOutTheOthers) {
     {"id": "b", "type": "Consumable", "price": 0.99, "currency": "USD"},
     {"id": "c", "type": "Gift", "price": "1", "currency": "USD"},
     {"id": "d", "type": "Consumable", "price": "-1", "currency": "USD"},
+    {"id": "g", "type": "Consumable", "price": "1000000000.01", "currency": "USD"},
     {"id": "e", "type": "Consumable", "price": "1", "currency": "DOLLAR"},
     {"id": "a", "type": "Consumable", "price": "2", "currency": "USD"},
     {"type": "Consumable", "price": "1", "currency": "USD"},
@@ -118,7 +119,7 @@ TEST(StoreCatalogTest, ReadsTheGoodProductsAndLeavesOutTheOthers) {
   EXPECT_EQ(catalog.products[0].id, "a");
   EXPECT_EQ(catalog.products[0].price.ToString(), "0.99");
   EXPECT_EQ(catalog.products[0].payouts.at(0).quantity, 5.0);
-  EXPECT_EQ(problems.size(), 8u);
+  EXPECT_EQ(problems.size(), 9u);
 
   for (const char* text : {"", "[]", "{}", R"({"products": {}})", "{\"products\": [", "null"}) {
     problems.clear();

@@ -17,7 +17,11 @@
 
 #include "gameplay/purchasing/a_purchase_listener.h"
 #include "gameplay/purchasing/a_purchase_reward_resolver.h"
+#include "core/reload/global_data.h"
+#include "meta/rewards/reward_preset.h"
+#include "meta/rewards/rewards_manager.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/resources.h"
 #include "platform/sdk/store.h"
 #include "services/purchases/iap_manager.h"
 #include "tests/support/reward_test_support.h"
@@ -128,6 +132,22 @@ class PurchasesTest : public reward_test::RewardTest {
     go->SetActive(true);
     return m;
   }
+  // A rewards manager in the global data whose purchase presets are (product id, preset JSON).
+  zindle::RewardsManager* RegisterPurchasePresets(const std::vector<std::pair<std::string, std::string>>& presets) {
+    auto* rewards = engine::Resources::RegisterAsset("RewardsManager", std::make_unique<zindle::RewardsManager>());
+    for (const auto& [productID, json] : presets) {
+      auto* preset = engine::Resources::RegisterAsset("Rewards/" + productID, std::make_unique<zindle::RewardPreset>());
+      preset->JsonText = json;
+      rewards->PurchaseRewards.push_back({productID, preset});
+    }
+    zindle::GlobalData::RegisterTypeId<zindle::RewardsManager>("RewardsManager");
+    auto data = std::make_unique<zindle::GlobalData>();
+    data->RegisteredScriptableObjectList = std::vector<zindle::GlobalData::RegisteredScriptableObjectData>{
+        {{"RewardsManager", ""}, engine::Ref<engine::ScriptableObject>(rewards)}};
+    engine::Resources::RegisterAsset("GlobalData", std::move(data));
+    return rewards;
+  }
+
   void Step() { store->Update(); }
   Strings Take() {
     Strings out = std::move(log);

@@ -23,15 +23,7 @@ class ResolversTest : public PurchasesTest {
  protected:
   void SetUp() override {
     PurchasesTest::SetUp();
-    auto* preset = engine::Resources::RegisterAsset("Rewards/CoinsSmall", std::make_unique<zindle::RewardPreset>());
-    preset->JsonText = R"({"content": {"$type": "curr", "id": "coins", "amt": 1000}})";
-    auto* rewards = engine::Resources::RegisterAsset("RewardsManager", std::make_unique<zindle::RewardsManager>());
-    rewards->PurchaseRewards = {{"coins_small", preset}};
-    zindle::GlobalData::RegisterTypeId<zindle::RewardsManager>("RewardsManager");
-    auto data = std::make_unique<zindle::GlobalData>();
-    data->RegisteredScriptableObjectList = std::vector<zindle::GlobalData::RegisteredScriptableObjectData>{
-        {{"RewardsManager", ""}, engine::Ref<engine::ScriptableObject>(rewards)}};
-    engine::Resources::RegisterAsset("GlobalData", std::move(data));
+    RegisterPurchasePresets({{"coins_small", R"({"content": {"$type": "curr", "id": "coins", "amt": 1000}})"}});
   }
   static Product Named(const std::string& id) {
     Product p;

@@ -1,0 +1,159 @@
+// The program's purchases as a user sees them: the level lines name each purchase with the store's
+// answer, what the run printed is what the save files hold, the no-ads pack stops the adverts, a
+// purchase the store deferred is granted at the next start and never again, and a duplicate of a
+// coin pack is not credited twice. Which purchases a run makes follows its seed; each test looks
+// for a seed that shows what it checks among a few.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/saving/crypt.h"
+#include "core/saving/data_storage_utils.h"
+#include "core/saving/storage_settings.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using program_test::ProgramRun;
+using program_test::RunPlay;
+
+class PurchasesProgramTest : public program_test::ZindleProgramTest {
+ protected:
+  static constexpr const char* kDevice = "fedcba9876543210fedcba9876543210";
+
+  void SetUp() override {
+    ZindleProgramTest::SetUp();
+    ::setenv("ZINDLE_DEVICE_ID", kDevice, 1);
+    zindle::StorageSettings::SetPath(std::string(ZINDLE_SOURCE_DIR) + "/content/settings/storage.json");
+  }
+  void TearDown() override {
+    ::unsetenv("ZINDLE_DEVICE_ID");
+    zindle::StorageSettings::Reset();
+    ZindleProgramTest::TearDown();
+  }
+
+  fs::path DataFor(unsigned seed) const { return root_ / ("data-" + std::to_string(seed)); }
+  ProgramRun Play(unsigned seed, int levels) const {
+    return RunPlay({"--levels", std::to_string(levels), "--seed", std::to_string(seed), "--data", DataFor(seed).string()});
+  }
+  // The first of the seeds whose run of 12 levels prints `text`; its output in `run`.
+  std::optional<unsigned> FirstSeedShowing(const std::vector<unsigned>& seeds, const std::string& text, ProgramRun& run) const {
+    for (unsigned seed : seeds) {
+      run = Play(seed, 12);
+      EXPECT_EQ(run.status, 0) << run.output;
+      if (run.output.find(text) != std::string::npos) return seed;
+    }
+    return std::nullopt;
+  }
+
+  // The app record of a data directory, opened with the game's own cipher.
+  nlohmann::json ReadAppData(const fs::path& data) const {
+    const auto settings = zindle::StorageSettings::Current();
+    zindle::Crypt cipher(zindle::DataStorageUtils::AddStrings(kDevice, settings->KeyWord("appdata")), settings->Salt(), 128, 2);
+    std::ifstream in(data / "appdata.dat", std::ios::binary);
+    const std::string sealed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!cipher.Decrypt(sealed, text, true)) return nullptr;
+    return nlohmann::json::parse(text);
+  }
+
+  static std::vector<std::string> Lines(const std::string& output, const std::string& containing) {
+    std::vector<std::string> out;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+      if (line.find(containing) != std::string::npos) out.push_back(line);
+    }
+    return out;
+  }
+  static int Count(const std::string& output, const std::string& text) {
+    int n = 0;
+    for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(PurchasesProgramTest, TheNoAdsPackStopsTheAdvertsAndTheSavedFilesHoldWhatTheRunPrinted) {
+  ProgramRun run;
+  const std::optional<unsigned> seed =
+      FirstSeedShowing({21, 3, 1, 22, 24, 34}, "purchases: zindle.noads granted (adverts removed)", run);
+  ASSERT_TRUE(seed) << run.output;
+  EXPECT_NE(run.output.find("adverts removed: yes"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadAppData(DataFor(*seed)).value("noads", false), true);
+
+  // From the level whose line names the purchase on, no interstitial shows and the banner stays hidden.
+  const std::regex interstitials(R"(interstitials shown: (\d+), skip tokens left: \d+; banner (\w+))");
+  bool bought = false;
+  int shownWhenBought = -1;
+  for (const std::string& line : Lines(run.output, " claimed: ")) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(line, m, interstitials)) << line;
+    if (line.find("zindle.noads granted") != std::string::npos) {
+      bought = true;
+      shownWhenBought = std::stoi(m[1]);
+    }
+    if (bought) {
+      EXPECT_EQ(std::stoi(m[1]), shownWhenBought) << line;
+      EXPECT_EQ(m[2], "hidden") << line;
+    }
+  }
+  // The balance printed is the balance saved.
+  const std::regex coins(R"(zindle: coins (\d+) \(counter shows (\d+), saved (\d+)\))");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(run.output, m, coins)) << run.output;
+  EXPECT_EQ(m[1], m[3]);
+}
+
+TEST_F(PurchasesProgramTest, ADeferredPurchaseIsGrantedAtTheNextStartOnceAndNeverAgain) {
+  ProgramRun run;
+  const std::optional<unsigned> seed = FirstSeedShowing({11, 17, 18, 22, 25, 13}, " deferred to the next start", run);
+  ASSERT_TRUE(seed) << run.output;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(run.output, m, std::regex(R"(purchases: ([\w.]+) deferred to the next start)")));
+  const std::string product = m[1];
+  EXPECT_EQ(run.output.find(", 0 pending with the store"), std::string::npos) << run.output;
+  std::ifstream pending(DataFor(*seed) / "store_pending.json");
+  const nlohmann::json kept = nlohmann::json::parse(pending);
+  ASSERT_FALSE(kept["pending"].empty());
+  EXPECT_EQ(kept["pending"][0]["product"], product);
+
+  run = Play(*seed, 2);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Count(run.output, product + " granted (delivered from an earlier purchase)"), 1) << run.output;
+
+  run = Play(*seed, 1);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("delivered from an earlier purchase"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(", 0 pending with the store"), std::string::npos) << run.output;
+}
+
+TEST_F(PurchasesProgramTest, ACoinPackDeliveredTwiceIsCreditedOnce) {
+  ProgramRun run;
+  const std::optional<unsigned> seed =
+      FirstSeedShowing({28, 30, 32, 21, 22}, " delivered twice, the duplicate refused", run);
+  ASSERT_TRUE(seed) << run.output;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(
+      run.output, m,
+      std::regex(R"(coins (\d+) -> (\d+);[^\n]*purchases: ([\w.]+) granted \(\+(\d+) coins\), ([\w.]+) delivered twice, the duplicate refused)")));
+  EXPECT_EQ(m[3], m[5]);
+  // The store did report the duplicate; the game refused it.
+  const std::vector<std::string> store = Lines([&] {
+    std::ifstream in(DataFor(*seed) / "store.jsonl");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }(), "DuplicateTransaction");
+  EXPECT_FALSE(store.empty());
+}
+
+}  // namespace
