@@ -36,7 +36,8 @@ class IDailyRewardsManager {
   virtual void SetIsNotificationEnabled(bool enabled) = 0;
   virtual bool HasUserDecidedAboutNotification() const = 0;
   virtual void SetHasUserDecidedAboutNotification(bool decided) = 0;
-  // Opens the daily rewards window when a reward is claimable and the window is not open yet.
+  // Opens the daily rewards window when a reward is claimable and the window is not open yet; false
+  // when it did not open.
   virtual bool TryOpenDailyRewardWindowIfReady() = 0;
   virtual NotificationEnabledSignal& SignalNotificationEnabledChanged() = 0;
 };
