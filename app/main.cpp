@@ -353,6 +353,7 @@ int Play(const zindle::content::PlayOptions& options) {
               << levels->CurrentLevel()->Stages.size() << " stage(s)\n";
   }
 
+  zindle::content::ReportNotificationClick([](const std::string& line) { std::cout << "zindle: " << line << "\n"; });
   int status = 0;
   if (!options.openWindow.empty()) status = OpenWindow(player, options.openWindow);
   if (status == 0 && options.levels > 0) status = PlayLevels(player, options.levels, options.seed);

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "platform/engine/clock.h"
+#include "core/game/a_game.h"
 #include "platform/sdk/local_notifications.h"
+#include "services/notifications/notifications_manager.h"
 
 namespace zindle::content {
 
@@ -21,6 +23,14 @@ std::string ScheduledNotificationsText() {
     if (n.intervalSeconds > 0) text += fmt::format(", every {} s", n.intervalSeconds);
   }
   return text;
+}
+
+void ReportNotificationClick(std::function<void(const std::string&)> print) {
+  NotificationsManager* manager = AGame::Service<NotificationsManager>();
+  if (manager == nullptr || !print) return;
+  manager->WhenNotificationClicked().Then([print](const engine::Ref<ALocalNotificationPreset>& preset) {
+    if (preset) print(fmt::format("the app was opened through notification {} ({})", preset->UniqueID, preset->TrackingID));
+  });
 }
 
 }  // namespace zindle::content

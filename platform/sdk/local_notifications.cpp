@@ -129,17 +129,9 @@ const bool kNotificationsDriven = FrameDrivers::Add(FrameDriver{
 bool ParseNotificationsFile(std::string_view text, NotificationsFile& out, std::string& problem,
                             std::vector<std::string>* skipped) {
   out = NotificationsFile{};
-  json::Json doc;
-  try {
-    doc = json::Parse(text);
-  } catch (const std::exception& e) {
-    problem = std::string("is not JSON: ") + e.what();
-    return false;
-  }
-  if (!doc.is_object()) {
-    problem = "is not a JSON object";
-    return false;
-  }
+  const std::optional<json::Json> parsed = json::ParseObject(text, problem);
+  if (!parsed) return false;
+  const json::Json& doc = *parsed;
   NotificationsFile file;
   if (const auto click = doc.find("clickOnNextStart"); click != doc.end() && !click->is_null()) {
     if (!click->is_number_integer() || (click->is_number_unsigned() && click->get<std::uint64_t>() > INT32_MAX) ||
@@ -227,7 +219,14 @@ std::string LocalNotifications::RegistrationId() {
 
 void LocalNotifications::ReadFile() {
   file_ = NotificationsFile{};
-  const std::filesystem::path path = FilePath();
+  std::filesystem::path path;
+  try {
+    path = FilePath();
+  } catch (const std::exception& e) {
+    // No data directory: the package works in memory (the writes log why).
+    Log::Warning(kLogTag + "no file to read: " + e.what());
+    return;
+  }
   std::optional<std::string> text;
   std::string problem;
   try {

@@ -74,18 +74,9 @@ Outcome Answer(const RemoteConfigSettings& settings, bool noAnswer) {
 
 bool ParseRemoteValues(std::string_view text, std::map<std::string, std::string>& values, std::string& problem) {
   values.clear();
-  json::Json document;
-  try {
-    document = json::Parse(text);
-  } catch (const std::exception& e) {
-    problem = std::string("is not JSON: ") + e.what();
-    return false;
-  }
-  if (!document.is_object()) {
-    problem = "is not a JSON object";
-    return false;
-  }
-  for (const auto& [key, value] : document.items()) {
+  const std::optional<json::Json> document = json::ParseObject(text, problem);
+  if (!document) return false;
+  for (const auto& [key, value] : document->items()) {
     if (value.is_null()) continue;
     values[key] = value.is_string() ? value.get<std::string>() : json::Dump(value);
   }

@@ -344,6 +344,21 @@ Json Parse(std::string_view text) {
   }
 }
 
+std::optional<Json> ParseObject(std::string_view text, std::string& problem) {
+  Json document;
+  try {
+    document = Parse(text);
+  } catch (const std::exception& e) {
+    problem = std::string("is not JSON: ") + e.what();
+    return std::nullopt;
+  }
+  if (!document.is_object()) {
+    problem = "is not a JSON object";
+    return std::nullopt;
+  }
+  return document;
+}
+
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
   const int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (raw < 0) {

@@ -83,6 +83,10 @@ std::string Dump(const Json& json, bool indented = false);
 // than kMaxDepth. A UTF-8 byte-order mark in front is accepted.
 Json Parse(std::string_view text);
 
+// The JSON object the text holds; none for any other text, with what is wrong in `problem` ("is
+// not JSON: ..." or "is not a JSON object"). For documents whose top level must be an object.
+std::optional<Json> ParseObject(std::string_view text, std::string& problem);
+
 // The whole text of the file for parsing, or nothing when no file is there. A file longer than
 // `maxBytes` is refused with JsonError (source "[Json]") after reading at most one byte more, so a
 // device that never ends (/dev/zero) cannot exhaust memory. Any other failure throws

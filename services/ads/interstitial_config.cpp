@@ -11,13 +11,10 @@ std::optional<InterstitialConfig> InterstitialConfig::Parse(std::string_view tex
     if (why != nullptr) *why = std::move(reason);
     return std::nullopt;
   };
-  engine::json::Json json;
-  try {
-    json = engine::json::Parse(text);
-  } catch (const std::exception& e) {
-    return refuse(e.what());
-  }
-  if (!json.is_object()) return refuse("not a JSON object");
+  std::string problem;
+  const std::optional<engine::json::Json> parsed = engine::json::ParseObject(text, problem);
+  if (!parsed) return refuse(problem);
+  const engine::json::Json& json = *parsed;
 
   InterstitialConfig config;
   const struct {

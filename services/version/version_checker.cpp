@@ -69,16 +69,17 @@ void VersionChecker::GrantUpdateReward(const VersionNumber& current) {
   AppDataSO* app = SaveData::AppData();
   std::shared_ptr<AZindleRewardInstance> reward =
       std::dynamic_pointer_cast<AZindleRewardInstance>(app->PendingUpdate()->PromisedReward);
-  // None when it was already claimed (a run that ended between the grant and the save).
-  RewardFeedback feedback = reward != nullptr ? reward->ApplySilent() : RewardFeedback{};
-  if (reward == nullptr) engine::Log::Warning(std::string(kCheckerTag) + "the saved update promise holds no reward");
-  app->SetLastVersionRewardedFor(SavedVersionText(current));
-  app->SetPendingUpdate(nullptr);
-  _grantedReward = reward;
   if (reward == nullptr) {
+    engine::Log::Warning(std::string(kCheckerTag) + "the saved update promise holds no reward: dropped");
+    app->SetPendingUpdate(nullptr);
     RunRemoteCheck();
     return;
   }
+  // None when it was already claimed (a run that ended between the grant and the save).
+  RewardFeedback feedback = reward->ApplySilent();
+  app->SetLastVersionRewardedFor(SavedVersionText(current));
+  app->SetPendingUpdate(nullptr);
+  _grantedReward = reward;
   if (EventAggregator* bus = ZindleGame::LiveEventAggregator()) {
     EventUpdateRewardGranted e(reward.get());
     bus->Trigger(e);

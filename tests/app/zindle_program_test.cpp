@@ -571,6 +571,25 @@ TEST_F(MetaWindowsProgramTest, LeavingSchedulesTheRemindersAndNotificationsJsonS
       << file.dump(2);
 }
 
+// A click scripted into notifications.json is the notification that opens the app at the next start.
+TEST_F(MetaWindowsProgramTest, AClickScriptedForTheNextStartIsReportedOnce) {
+  ASSERT_EQ(RunPlay({"--levels", "0", "--data", data_.string()}).status, 0);
+  nlohmann::json file;
+  {
+    std::ifstream in(data_ / "notifications.json");
+    file = nlohmann::json::parse(in, nullptr, false);
+  }
+  ASSERT_TRUE(file.is_object());
+  file["clickOnNextStart"] = 2;
+  std::ofstream(data_ / "notifications.json", std::ios::trunc) << file.dump();
+  ProgramRun run = RunPlay({"--levels", "0", "--data", data_.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zindle: the app was opened through notification 2 (comeback_1d)\n"), std::string::npos)
+      << run.output;
+  run = RunPlay({"--levels", "0", "--data", data_.string()});
+  EXPECT_EQ(run.output.find("opened through notification"), std::string::npos) << run.output;
+}
+
 // The version check: a newer remote "version" opens the update window, the player puts it off and
 // the promise is saved; the next run at that version pays the reward once; a forced update sends
 // the player to the store.

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/daily_rewards_content.h"
 #include "content/play/game_session.h"
 #include "content/version_content.h"
 #include "core/game/a_game.h"
@@ -42,7 +43,7 @@ TEST_F(NotificationsContentTest, TheShippedPresetsAreTheServicesListInTheirOrder
   ASSERT_EQ(list.size(), 3u);
   auto* daily = dynamic_cast<ZindleDailyRewardNotification*>(list[0].Notification.Get());
   ASSERT_NE(daily, nullptr);
-  EXPECT_EQ(daily->TimerID, "daily_reward");
+  EXPECT_EQ(daily->TimerID, content::kDailyRewardTimerID);
   EXPECT_EQ(daily->UniqueID, 1);
   EXPECT_EQ(daily->GetLocalizedTitleString(), "Your daily reward is ready!");
   for (std::size_t i = 1; i < 3; ++i) {

@@ -10,6 +10,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/log.h"
 #include "platform/engine/player.h"
 #include "platform/serialization/json.h"
 
@@ -259,6 +260,19 @@ TEST_F(LocalNotificationsTest, AnAbsurdIntervalOrDateIsRefused) {
   sdk.ScheduleRepeating(60, -1, Content(1));
   sdk.ScheduleOnce(engine::NotificationDate{ticks::Max, true}, Content(2));
   EXPECT_TRUE(sdk.Scheduled().empty());
+}
+
+TEST_F(LocalNotificationsTest, WithoutAUsableDataDirectoryThePackageWorksInMemoryAndSaysSo) {
+  const std::filesystem::path notADirectory = dir / "file";
+  std::ofstream(notADirectory) << "x";
+  engine::Application::SetPersistentDataPath((notADirectory / "data").string());
+  engine::ScopedLogCapture log;
+  Start();
+  sdk.ScheduleOnce(60, Content(1));
+  sdk.ScheduleOnce(90, Content(2));
+  EXPECT_TRUE(sdk.IsInitialized());
+  EXPECT_EQ(sdk.Scheduled().size(), 2u);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "[LocalNotifications] cannot write what is scheduled"), 1);
 }
 
 }  // namespace

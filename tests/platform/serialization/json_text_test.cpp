@@ -308,4 +308,17 @@ TEST_F(JsonReadFile, RefusesAFileLargerThanTheCapEvenOneThatNeverEnds) {
   }
 }
 
+TEST(JsonObjectText, OnlyAnObjectIsTakenAndAnythingElseSaysWhatItIs) {
+  std::string problem;
+  const std::optional<Json> object = engine::json::ParseObject(R"({"a": [1]})", problem);
+  ASSERT_TRUE(object.has_value());
+  EXPECT_EQ((*object)["a"][0], 1);
+  for (const auto& [text, expected] : {std::pair{"[1]", "is not a JSON object"}, std::pair{"null", "is not a JSON object"},
+                                       std::pair{"{", "is not JSON: "}, std::pair{"", "is not JSON: "}}) {
+    problem.clear();
+    EXPECT_FALSE(engine::json::ParseObject(text, problem).has_value()) << text;
+    EXPECT_EQ(problem.rfind(expected, 0), 0u) << text << ": " << problem;
+  }
+}
+
 }  // namespace

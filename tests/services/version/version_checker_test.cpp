@@ -266,6 +266,20 @@ TEST_F(VersionCheckerTest, APromiseWhoseVersionDoesNotReadIsDroppedAndTheRemoteC
   EXPECT_EQ(Promised(), "1.1.00.0");
 }
 
+TEST_F(VersionCheckerTest, APromiseWithoutARewardIsDroppedWithoutRecordingAGrant) {
+  Load();
+  SaveData::AppData()->SetPendingUpdate(std::make_shared<zindle::PendingUpdateInfo>("1.0.00.0", nullptr));
+  Run(1, 0, 0);
+  Remote("1.1.0", "1.0");
+  engine::ScopedLogCapture log;
+  Start();
+  EXPECT_EQ(log.Count(engine::LogType::Warning, "[VersionChecker] the saved update promise holds no reward"), 1);
+  EXPECT_FALSE(SaveData::AppData()->LastVersionRewardedFor().has_value());
+  EXPECT_TRUE(granted.empty());
+  ASSERT_EQ(windows->opened.size(), 1u);
+  EXPECT_EQ(windows->opened[0].window, "ForceUpdate");
+}
+
 TEST_F(VersionCheckerTest, AClaimWindowThatDoesNotOpenStillLetsTheRemoteCheckRun) {
   Load();
   SaveData::AppData()->SetPendingUpdate(std::make_shared<zindle::PendingUpdateInfo>(
