@@ -77,7 +77,7 @@
 #include "services/ads/mediated/mediated_interstitial_ads.h"
 #include "services/ads/mediated/mediated_rewarded_video_ads.h"
 #include "services/ads/single_ads_manager.h"
-#include "services/analytics/base_analytics_manager.h"
+#include "services/analytics/zindle_analytics_manager.h"
 #include "services/analytics/crash_reporting_init.h"
 #include "services/analytics/engagement_time_tracker.h"
 #include "services/analytics/sdk_analytics_implementation.h"
@@ -376,7 +376,7 @@ void BuildManagersScene(engine::Scene&) {
   // engagement time; the crash reporter's place.
   auto* analyticsObject = GameObject::Create("Analytics", m);
   analyticsObject->SetActive(false);
-  auto* analytics = analyticsObject->AddComponent<BaseAnalyticsManager>();
+  auto* analytics = analyticsObject->AddComponent<ZindleAnalyticsManager>();
   analytics->MoveUnderGlobalManager = false;
   analytics->Implementation = analyticsObject->AddComponent<SdkAnalyticsImplementation>();
   analytics->RegisterImplementationAsAnalytics = true;

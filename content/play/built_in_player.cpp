@@ -23,7 +23,7 @@
 #include "gameplay/root/zindle_game.h"
 #include "interface/buttons/video_button.h"
 #include "interface/level_windows/after_level_window_controller.h"
-#include "interface/level_windows/level_window_contexts.h"
+#include "meta/game_windows/level_window_contexts.h"
 #include "interface/level_windows/restart_level_window_controller.h"
 #include "interface/meta_windows/gift_window_controller.h"
 #include "interface/meta_windows/unlock_skin_offer_window.h"

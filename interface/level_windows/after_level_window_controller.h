@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "interface/buttons/video_button.h"
-#include "interface/level_windows/level_window_contexts.h"
+#include "meta/game_windows/level_window_contexts.h"
 #include "meta/game_windows/zindle_window_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "interface/level_windows/level_window_contexts.h"
+#include "meta/game_windows/level_window_contexts.h"
 #include "core/game/a_game.h"
 #include "meta/game_windows/window_queue.h"
 #include "platform/engine/log.h"

@@ -60,6 +60,10 @@ class BaseAnalyticsManager : public AServiceManager<BaseAnalyticsManager> {
   // The listener is filed under this manager; the signal must outlive it (or be emptied first).
   template <class... Args, class F>
   void RegisterSignalListener(engine::Signal<Args...>& signal, F&& listener);
+  // The same for a signal that may go first: the removal is made only while `stillThere` answers
+  // true.
+  template <class... Args, class F>
+  void RegisterSignalListener(engine::Signal<Args...>& signal, F&& listener, std::function<bool()> stillThere);
 
   // Recorded removals not yet run.
   std::size_t RecordedRemovalCount() const { return _removals.size(); }
@@ -96,6 +100,17 @@ void BaseAnalyticsManager::RegisterSignalListener(engine::Signal<Args...>& signa
   signal.Connect(this, slot, std::forward<F>(listener));
   engine::Signal<Args...>* target = &signal;
   _removals.push_back([this, target, slot] { target->Disconnect(this, slot); });
+}
+
+template <class... Args, class F>
+void BaseAnalyticsManager::RegisterSignalListener(engine::Signal<Args...>& signal, F&& listener,
+                                                  std::function<bool()> stillThere) {
+  const int slot = _nextSlot++;
+  signal.Connect(this, slot, std::forward<F>(listener));
+  engine::Signal<Args...>* target = &signal;
+  _removals.push_back([this, target, slot, stillThere = std::move(stillThere)] {
+    if (stillThere()) target->Disconnect(this, slot);
+  });
 }
 
 }  // namespace zindle

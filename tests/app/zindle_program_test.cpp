@@ -731,4 +731,62 @@ TEST_F(ZindleProgramTest, AnAppVersionThatIsNotAVersionIsRefused) {
   }
 }
 
+// The game's analytics events in analytics.jsonl: every line a JSON object; each level claimed
+// sends "level_reached" and then "levelCompleted" with its parameters in order; the shots made
+// count on across runs from the saved counter, and the last coin balance sent is the one the run
+// ends with.
+TEST_F(ZindleProgramTest, TheAnalyticsLogHoldsTheGamesEventsAndCountsShotsAcrossRuns) {
+  const fs::path data = root_ / "data";
+  struct Sent {
+    std::vector<int> levelsCompleted;
+    std::vector<int> shotsMade;
+    std::string lastCoins;
+  };
+  const auto read = [&](std::size_t skip) {
+    Sent sent;
+    std::ifstream log(data / "analytics.jsonl");
+    EXPECT_TRUE(log) << "no analytics log";
+    std::string reached;
+    std::size_t at = 0;
+    for (std::string line; std::getline(log, line); ++at) {
+      // Ordered, so that the parameters read in the order they were sent.
+      const nlohmann::ordered_json json = nlohmann::ordered_json::parse(line, nullptr, false);
+      EXPECT_TRUE(json.is_object()) << line;
+      if (at < skip || !json.is_object()) continue;
+      const std::string property = json.value("user_property", "");
+      if (property == "level_reached") reached = json.value("value", "");
+      if (property == "num_shots_made") sent.shotsMade.push_back(std::stoi(json.value("value", "0")));
+      if (property == "inv_coins") sent.lastCoins = json.value("value", "");
+      if (json.value("event", "") != "levelCompleted") continue;
+      std::vector<std::string> names;
+      for (const auto& [name, value] : json["params"].items()) names.push_back(name);
+      EXPECT_EQ(names, (std::vector<std::string>{"level", "coinsGained", "adWatched", "multiplier", "missShots",
+                                                 "timeInGame", "ballUsed", "charUsed"}))
+          << line;
+      const int level = json["params"].value("level", 0);
+      EXPECT_EQ(reached, std::to_string(level + 1)) << "level_reached comes first: " << line;
+      sent.levelsCompleted.push_back(level);
+    }
+    return std::pair<Sent, std::size_t>(sent, at);
+  };
+
+  const ProgramRun first = RunPlay({"--levels", "3", "--data", data.string()});
+  ASSERT_EQ(first.status, 0) << first.output;
+  const auto [one, linesAfterFirst] = read(0);
+  EXPECT_EQ(one.levelsCompleted, (std::vector<int>{1, 2, 3}));
+  ASSERT_FALSE(one.shotsMade.empty());
+  for (std::size_t i = 0; i < one.shotsMade.size(); ++i) EXPECT_EQ(one.shotsMade[i], static_cast<int>(i) + 1);
+  const auto coins = first.output.find("zindle: coins ");
+  ASSERT_NE(coins, std::string::npos) << first.output;
+  EXPECT_EQ(one.lastCoins, first.output.substr(coins + 14, first.output.find(' ', coins + 14) - coins - 14));
+
+  const ProgramRun second = RunPlay({"--levels", "1", "--data", data.string()});
+  ASSERT_EQ(second.status, 0) << second.output;
+  const auto [two, linesAfterSecond] = read(linesAfterFirst);
+  EXPECT_GT(linesAfterSecond, linesAfterFirst);
+  EXPECT_EQ(two.levelsCompleted, std::vector<int>{4});
+  ASSERT_FALSE(two.shotsMade.empty());
+  EXPECT_EQ(two.shotsMade.front(), one.shotsMade.back() + 1);
+}
+
 }  // namespace

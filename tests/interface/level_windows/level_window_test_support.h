@@ -19,7 +19,7 @@
 #include "economy/currency_display/currency_display.h"
 #include "interface/buttons/video_button.h"
 #include "interface/level_windows/after_level_window_controller.h"
-#include "interface/level_windows/level_window_contexts.h"
+#include "meta/game_windows/level_window_contexts.h"
 #include "interface/level_windows/restart_level_window_controller.h"
 #include "interface/widgets/progress_bar_controller.h"
 #include "platform/audio/audio_mixer.h"
