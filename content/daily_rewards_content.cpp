@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "content/game_content.h"
+#include "content/timer_service_content.h"
 #include "content/ui_build.h"
-#include "economy/timers/local_timer_manager.h"
 #include "economy/timers/timer_controller.h"
-#include "economy/timers/unbiased_local_timer_manager.h"
 #include "interface/daily_rewards/daily_reward_item_controller.h"
 #include "interface/daily_rewards/daily_rewards_window_controller.h"
 #include "meta/daily_rewards/daily_rewards_config.h"
@@ -157,12 +156,7 @@ ConfirmationWindowSetup* DailyReminderSetup() {
 }
 
 ZindleDailyRewardsManager* BuildDailyRewardsManager(engine::Transform* managers) {
-  // The timer service wakes before the daily timer, which looks it up when it wakes.
-  if (managers->GetGameObject()->GetComponentInChildren<LocalTimerManager>(true) == nullptr) {
-    auto* timers = GameObject::Create("TimerManager", managers)->AddComponent<UnbiasedLocalTimerManager>();
-    timers->RegInGlobalManager = true;
-    timers->MoveUnderGlobalManager = false;
-  }
+  EnsureTimerService(managers);
   auto* go = GameObject::Create("DailyRewardsManager", managers);
   auto* timer = go->AddComponent<BaseTimerController>();
   timer->SetTimerID(kDailyRewardTimerID);

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "content/game_content.h"
+#include "content/timer_service_content.h"
 #include "content/ui_build.h"
-#include "economy/timers/local_timer_manager.h"
 #include "gameplay/purchasing/purchase_button.h"
 #include "economy/timers/timer_controller.h"
 #include "economy/timers/timer_view.h"
@@ -116,12 +116,7 @@ void RegisterSpecialOfferAssets() {
 }
 
 void BuildSpecialOffers(engine::Transform* managers) {
-  // Other features keep their timers in the same service: one is made only when none is there.
-  if (managers->GetGameObject()->GetComponentInChildren<LocalTimerManager>(true) == nullptr) {
-    auto* timers = GameObject::Create("TimerManager", managers)->AddComponent<LocalTimerManager>();
-    timers->RegInGlobalManager = true;
-    timers->MoveUnderGlobalManager = false;
-  }
+  EnsureTimerService(managers);
   auto* go = GameObject::Create("SpecialOffersManager", managers);
   go->SetActive(false);
   auto* offers = go->AddComponent<ZindleSpecialOffersManager>();

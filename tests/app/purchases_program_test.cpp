@@ -96,7 +96,10 @@ TEST_F(PurchasesProgramTest, TheNoAdsPackStopsTheAdvertsAndTheSavedFilesHoldWhat
   const std::regex interstitials(R"(interstitials shown: (\d+), skip tokens left: \d+; banner (\w+))");
   bool bought = false;
   int shownWhenBought = -1;
+  const std::regex levelClaimed(R"(^zindle: level \d+ claimed: )");
   for (const std::string& line : Lines(run.output, " claimed: ")) {
+    // Only the level lines tell the adverts; daily rewards and quests are claimed too.
+    if (!std::regex_search(line, levelClaimed)) continue;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(line, m, interstitials)) << line;
     if (line.find("zindle.noads granted") != std::string::npos) {
@@ -108,11 +111,12 @@ TEST_F(PurchasesProgramTest, TheNoAdsPackStopsTheAdvertsAndTheSavedFilesHoldWhat
       EXPECT_EQ(m[2], "hidden") << line;
     }
   }
-  // The balance printed is the balance saved.
-  const std::regex coins(R"(zindle: coins (\d+) \(counter shows (\d+), saved (\d+)\))");
+  // The balance printed is the balance saved, printed at six digits (quest rewards need not be whole).
+  const std::regex coins(R"(zindle: coins ([\d.]+) \(counter shows ([\d.]+), saved ([\d.]+)\))");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(run.output, m, coins)) << run.output;
-  EXPECT_EQ(m[1], m[3]);
+  const double saved = std::stod(m[3]);
+  EXPECT_NEAR(std::stod(m[1]), saved, 1e-5 * saved + 1e-9) << m[0];
 }
 
 TEST_F(PurchasesProgramTest, ADeferredPurchaseIsGrantedAtTheNextStartOnceAndNeverAgain) {
@@ -146,7 +150,7 @@ TEST_F(PurchasesProgramTest, ACoinPackDeliveredTwiceIsCreditedOnce) {
   std::smatch m;
   ASSERT_TRUE(std::regex_search(
       run.output, m,
-      std::regex(R"(coins (\d+) -> (\d+);[^\n]*purchases: ([\w.]+) granted \(\+(\d+) coins\), ([\w.]+) delivered twice, the duplicate refused)")));
+      std::regex(R"(coins ([\d.]+) -> ([\d.]+);[^\n]*purchases: ([\w.]+) granted \(\+(\d+) coins\), ([\w.]+) delivered twice, the duplicate refused)")));
   EXPECT_EQ(m[3], m[5]);
   // The store did report the duplicate; the game refused it.
   const std::vector<std::string> store = Lines([&] {
