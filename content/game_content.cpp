@@ -24,7 +24,7 @@
 #include "content/quests_windows_content.h"
 #include "content/rewards_content.h"
 #include "content/skins_content.h"
-#include "content/special_offers_content.h"
+#include "content/offers_content.h"
 #include "content/ui_build.h"
 #include "content/version_content.h"
 #include "content/visuals_content.h"

@@ -37,7 +37,7 @@
 #include "interface/meta_windows/settings_window_controller.h"
 #include "interface/popups/popup_manager.h"
 #include "interface/popups/rate_app_popup_definition.h"
-#include "interface/popups/special_offer_popup_definition.h"
+#include "interface/popups/offer_popup_definition.h"
 #include "interface/popups/unlock_skin_offer_popup_definition.h"
 #include "meta/game_windows/window_controller_extended.h"
 #include "platform/engine/game_object.h"

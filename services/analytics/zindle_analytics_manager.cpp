@@ -31,7 +31,7 @@
 #include "meta/quests/quest_events.h"
 #include "meta/quests/quests_manager.h"
 #include "meta/rewards/a_zindle_reward_instance.h"
-#include "meta/special_offers/event_special_offer_result.h"
+#include "meta/offers/event_offer_result.h"
 #include "platform/serialization/serializer.h"
 #include "services/notifications/a_local_notification_preset.h"
 #include "services/notifications/notifications_manager.h"

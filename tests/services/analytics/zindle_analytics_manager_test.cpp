@@ -26,7 +26,7 @@
 #include "meta/quests/a_event_based_quest_def.h"
 #include "meta/quests/quest.h"
 #include "meta/rewards/zindle_currency_reward_definition.h"
-#include "meta/special_offers/event_special_offer_result.h"
+#include "meta/offers/event_offer_result.h"
 #include "platform/engine/resources.h"
 #include "services/notifications/notifications_manager.h"
 #include "tests/services/notifications/notifications_test_support.h"
