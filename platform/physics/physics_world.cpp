@@ -151,6 +151,57 @@ BuiltShape MakeShape(const ColliderShape& d, const glm::vec3& scale) {
   return out;
 }
 
+// The only child of a compound that sits exactly at the compound's origin, or the compound. Such a
+// child stands for the compound as it is: the same pose, shape and margin, and the contacts the
+// near callback below keeps to the rule the compound's own algorithm follows.
+btCollisionShape* StandAlone(btCompoundShape& compound) {
+  if (compound.getNumChildShapes() != 1) return &compound;
+  const btTransform& t = compound.getChildTransform(0);
+  const btMatrix3x3& b = t.getBasis();
+  const bool identity = t.getOrigin() == btVector3(0.0f, 0.0f, 0.0f) && b[0] == btVector3(1.0f, 0.0f, 0.0f) &&
+                        b[1] == btVector3(0.0f, 1.0f, 0.0f) && b[2] == btVector3(0.0f, 0.0f, 1.0f);
+  return identity ? compound.getChildShape(0) : &compound;
+}
+
+// A compound brings its child pairs' contacts up to the poses of the step before it looks for new
+// ones, pairs a child with another shape only while their world boxes overlap, and drops the child
+// pair's contacts once they part. Two stand-alone shapes go by the same rules, or they would meet
+// a little earlier, and a turning body would keep other contacts than the compounds they stand for.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!dispatcher.needsCollision(o0, o1)) return;
+  const btCollisionShape* s0 = o0->getCollisionShape();
+  const btCollisionShape* s1 = o1->getCollisionShape();
+  if (!s0->isCompound() && !s1->isCompound() && InfoOf(s0) != nullptr && InfoOf(s1) != nullptr) {
+    if (pair.m_algorithm != nullptr) {
+      btManifoldArray manifolds;
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) {
+        btPersistentManifold* m = manifolds[i];
+        if (m->getNumContacts() > 0) {
+          m->refreshContactPoints(m->getBody0()->getWorldTransform(), m->getBody1()->getWorldTransform());
+        }
+      }
+    }
+    btVector3 lo0;
+    btVector3 hi0;
+    btVector3 lo1;
+    btVector3 hi1;
+    s0->getAabb(o0->getWorldTransform(), lo0, hi0);
+    s1->getAabb(o1->getWorldTransform(), lo1, hi1);
+    if (!TestAabbAgainstAabb2(lo0, hi0, lo1, hi1)) {
+      if (pair.m_algorithm != nullptr) {
+        pair.m_algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+      }
+      return;
+    }
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 // ---- the world of the current player ----
@@ -158,6 +209,7 @@ BuiltShape MakeShape(const ColliderShape& d, const glm::vec3& scale) {
 PhysicsWorld::PhysicsWorld(Player* owner)
     : owner_(owner), dispatcher_(&configuration_), dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+  dispatcher_.setNearCallback(&NearCallback);
   dynamics_.setGravity(ToBt(Physics::gravity()));
   matrixVersion_ = CollisionMatrixVersion();
   if (liveWorlds++ == 0) {
@@ -480,8 +532,9 @@ void PhysicsWorld::Rebuild(Actor& actor) {
     const Transform* t = c->GetTransform();
     const ColliderShape d = c->Describe();
     BuiltShape built = MakeShape(d, glm::abs(t->lossyScale()));
-    const btTransform local(ToBt(glm::normalize(toFrame * t->rotation())),
-                            ToBt(toFrame * (t->TransformPoint(d.center) - framePosition)));
+    // A collider on the frame's own transform turns with it exactly.
+    const btQuaternion turn = t == frame ? btQuaternion::getIdentity() : ToBt(glm::normalize(toFrame * t->rotation()));
+    const btTransform local(turn, ToBt(toFrame * (t->TransformPoint(d.center) - framePosition)));
     auto info = std::make_unique<ChildInfo>();
     info->collider = c;
     info->actor = &actor;
@@ -511,6 +564,7 @@ void PhysicsWorld::Rebuild(Actor& actor) {
   }
 
   int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  btCollisionShape* used = compound.get();
   if (actor.kind == Actor::Kind::Solid) {
     Rigidbody* body = actor.body;
     BodyState& s = *body->state_;
@@ -537,12 +591,13 @@ void PhysicsWorld::Rebuild(Actor& actor) {
       compound->getAabb(btTransform::getIdentity(), lo, hi);
       const btVector3 half = (hi - lo) * 0.5f;
       s.sweepRadius = std::min({half.x(), half.y(), half.z()});
+      if (!keepCompounds_) used = StandAlone(*compound);
     } else {
       s.principal.setIdentity();
       s.unitInertia = btVector3(0.1f, 0.1f, 0.1f);
       s.sweepRadius = 0.0f;
     }
-    s.rigid->setCollisionShape(compound.get());
+    s.rigid->setCollisionShape(used);
     s.rigid->setCollisionFlags(s.rigid->getCollisionFlags() | flags);
     ApplyMassProperties(body);
   } else {
@@ -550,7 +605,8 @@ void PhysicsWorld::Rebuild(Actor& actor) {
     btCollisionObject& o = *actor.ownedObject;
     actor.object = &o;
     o.setUserPointer(&actor);
-    o.setCollisionShape(compound.get());
+    if (!keepCompounds_) used = StandAlone(*compound);
+    o.setCollisionShape(used);
     if (actor.kind == Actor::Kind::Static) {
       flags |= btCollisionObject::CF_STATIC_OBJECT;
       if (!children.empty() && children.front()->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
