@@ -175,7 +175,9 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   const btCollisionShape* s1 = o1->getCollisionShape();
   if (!s0->isCompound() && !s1->isCompound() && InfoOf(s0) != nullptr && InfoOf(s1) != nullptr) {
     if (pair.m_algorithm != nullptr) {
-      btManifoldArray manifolds;
+      // Kept for its room: an array of Bullet's frees it on clear().
+      static thread_local btManifoldArray manifolds;
+      manifolds.resize(0);
       pair.m_algorithm->getAllContactManifolds(manifolds);
       for (int i = 0; i < manifolds.size(); ++i) {
         btPersistentManifold* m = manifolds[i];
@@ -1048,7 +1050,23 @@ void PhysicsWorld::Deliver(const Event& event, bool sideA) {
 namespace {
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-  RayCallback(int mask, bool triggers) : mask(static_cast<unsigned>(mask)), triggers(triggers) {}
+  RayCallback(const btVector3& from, const btVector3& to, int mask, bool triggers)
+      : from(from), to(to), mask(static_cast<unsigned>(mask)), triggers(triggers) {}
+
+  // A compound puts the ray to its children's own boxes before their shapes; a shape that stands
+  // alone gets the same test, where the broadphase's box is a contact threshold larger.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!RayResultCallback::needsCollision(proxy)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->isCompound()) return true;
+    btVector3 lo;
+    btVector3 hi;
+    shape->getAabb(object->getWorldTransform(), lo, hi);
+    btScalar param = 1.0f;
+    btVector3 normal;
+    return btRayAabb(from, to, lo, hi, param, normal);
+  }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const Actor* actor = ActorOf(r.m_collisionObject);
@@ -1067,6 +1085,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     return r.m_hitFraction;
   }
 
+  btVector3 from;
+  btVector3 to;
   unsigned mask;
   bool triggers;
   ChildInfo* best = nullptr;
@@ -1112,7 +1132,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   const float length = std::min(maxDistance, Physics::kMaximumRayLength);
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + d * length);
-  RayCallback callback(layerMask, HitsTriggers(interaction));
+  RayCallback callback(from, to, layerMask, HitsTriggers(interaction));
   dynamics_.rayTest(from, to, callback);
   if (callback.best == nullptr) return false;
   if (hit != nullptr) {
@@ -1141,8 +1161,12 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const g
   const glm::vec3 half = glm::max(glm::abs(halfExtents), glm::vec3(kSmallestSize));
   btBoxShape box(ToBt(half));
   box.setMargin(std::min(0.005f, 0.5f * std::min({half.x, half.y, half.z})));
+  // As a compound's child the box meets each shape through its contact algorithm (box against box
+  // in closed form), not through the general closest-points search a bare query gets.
+  btCompoundShape holder(false, 1);
+  holder.addChildShape(btTransform::getIdentity(), &box);
   btCollisionObject query;
-  query.setCollisionShape(&box);
+  query.setCollisionShape(&holder);
   query.setWorldTransform(ToBt(center, glm::normalize(orientation)));
   OverlapCallback callback(&query, layerMask, HitsTriggers(interaction));
   dynamics_.contactTest(&query, callback);
