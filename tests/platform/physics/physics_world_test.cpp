@@ -192,5 +192,61 @@ TEST_F(StandAloneShapes, TheStageTouchesTriggersFallsBouncesAndTurnsWithoutRebui
   EXPECT_EQ(trace.rebuilds, trace.rebuildsBeforeTurning);
 }
 
+// Rays and box queries meet a stand-alone shape where they met the compound of one child: a ray
+// that passes within the broadphase's margin of a ball misses it, one that enters it hits at the
+// same point, and a box finds the same colliders.
+TEST_F(Shapes, QueriesAnswerAsTheyDidWithCompoundsOfOneChild) {
+  struct Answers {
+    std::vector<std::string> lines;
+  };
+  auto ask = [this](bool keepCompounds) {
+    player_.reset();
+    player_ = std::make_unique<engine::Player>();
+    player_->SetManualDelta(engine::Player::kFixedDeltaTime);
+    GameObject* ground = Ground();
+    PhysicsWorld::Find()->KeepCompounds(keepCompounds);
+    engine::DestroyImmediate(ground);
+    Ground();
+    Ball({0.0f, 1.0f, 0.0f}, 0.5f, "ball");
+    GameObject* crate = Box({3.0f, 0.5f, 0.0f}, glm::vec3(1.0f), "crate", false);
+    crate->GetTransform()->SetRotation(engine::Euler(0.0f, 35.0f, 0.0f));
+    Steps(1);
+    Answers out;
+    struct Ray {
+      glm::vec3 from;
+      glm::vec3 direction;
+    };
+    // Past the ball's top by 5 mm, into it, along the crate's side and into it at a slant.
+    for (const Ray& r : {Ray{{-3.0f, 1.505f, 0.0f}, {1.0f, 0.0f, 0.0f}}, Ray{{-3.0f, 1.3f, 0.1f}, {1.0f, 0.0f, 0.0f}},
+                         Ray{{3.0f, 3.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, Ray{{6.0f, 0.5f, 2.0f}, {-1.0f, 0.0f, -0.7f}}}) {
+      engine::RaycastHit hit;
+      if (Physics::Raycast(r.from, r.direction, hit, 20.0f)) {
+        const glm::vec3 p = hit.point();
+        out.lines.push_back(hit.collider()->GetGameObject()->Name() + " " + std::to_string(p.x) + " " +
+                            std::to_string(p.y) + " " + std::to_string(p.z) + " " + std::to_string(hit.distance()));
+      } else {
+        out.lines.push_back("nothing");
+      }
+    }
+    for (const glm::vec3& centre : {glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.8f, 0.5f, 0.0f), glm::vec3(0.0f, 2.0f, 0.0f)}) {
+      std::string line = "box:";
+      for (Collider* c : Physics::OverlapBox(centre, glm::vec3(0.6f))) line += " " + c->GetGameObject()->Name();
+      out.lines.push_back(line);
+    }
+    player_.reset();
+    return out;
+  };
+  const Answers compounds = ask(true);
+  const Answers primitives = ask(false);
+  EXPECT_EQ(primitives.lines, compounds.lines);
+  ASSERT_EQ(primitives.lines.size(), 7u);
+  EXPECT_EQ(primitives.lines[0], "nothing");
+  EXPECT_EQ(primitives.lines[1].rfind("ball ", 0), 0u) << primitives.lines[1];
+  EXPECT_EQ(primitives.lines[2].rfind("crate ", 0), 0u) << primitives.lines[2];
+  EXPECT_EQ(primitives.lines[4], "box: ball");
+  EXPECT_EQ(primitives.lines[5], "box: ground crate");
+  EXPECT_EQ(primitives.lines[6], "box: ball");
+}
+
 }  // namespace
 }  // namespace physicstest
