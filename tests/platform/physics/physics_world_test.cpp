@@ -92,6 +92,7 @@ class StandAloneShapes : public PhysicsTest {
     player_ = std::make_unique<engine::Player>();
     player_->SetManualDelta(engine::Player::kFixedDeltaTime);
     std::vector<Seen> seen;
+    // The world comes with the first collider and builds it at the first step.
     GameObject* ground = Ground();
     PhysicsWorld::Find()->KeepCompounds(keepCompounds);
     Listen(ground, &seen);
@@ -203,10 +204,9 @@ TEST_F(Shapes, QueriesAnswerAsTheyDidWithCompoundsOfOneChild) {
     player_.reset();
     player_ = std::make_unique<engine::Player>();
     player_->SetManualDelta(engine::Player::kFixedDeltaTime);
-    GameObject* ground = Ground();
-    PhysicsWorld::Find()->KeepCompounds(keepCompounds);
-    engine::DestroyImmediate(ground);
+    // The world comes with the first collider and builds it at the first step.
     Ground();
+    PhysicsWorld::Find()->KeepCompounds(keepCompounds);
     Ball({0.0f, 1.0f, 0.0f}, 0.5f, "ball");
     GameObject* crate = Box({3.0f, 0.5f, 0.0f}, glm::vec3(1.0f), "crate", false);
     crate->GetTransform()->SetRotation(engine::Euler(0.0f, 35.0f, 0.0f));
