@@ -4,11 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -138,11 +139,12 @@ struct TurningStage {
   std::vector<engine::Rigidbody*> bodies;
 };
 
-// The same floor and boxes in Bullet alone: a compound of one box each (the layer's shapes), the
-// same masses, damping and sleep thresholds, one fixed step a frame.
+// The same floor and boxes in Bullet alone: a box each (the layer's shapes) or a compound of one
+// box each (what the layer built before), the same masses, damping and sleep thresholds, one fixed
+// step a frame.
 struct RawTurningStage {
-  RawTurningStage()
-      : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
+  explicit RawTurningStage(bool compounds)
+      : compounds(compounds), dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     Add(btVector3(30.0f, 0.5f, 30.0f), btVector3(0.0f, -0.5f, 0.0f), 0.0f);
     for (int i = 0; i < kTurningBodies; ++i) {
@@ -159,11 +161,16 @@ struct RawTurningStage {
   btRigidBody* Add(const btVector3& half, const btVector3& at, float mass) {
     auto box = std::make_unique<btBoxShape>(half);
     box->setMargin(std::min(0.04f, 0.2f * half.minAxis()));
-    auto compound = std::make_unique<btCompoundShape>(true, 1);
-    compound->addChildShape(btTransform::getIdentity(), box.get());
+    btCollisionShape* used = box.get();
+    if (compounds) {
+      auto compound = std::make_unique<btCompoundShape>(true, 1);
+      compound->addChildShape(btTransform::getIdentity(), box.get());
+      used = compound.get();
+      shapes.push_back(std::move(compound));
+    }
     btVector3 inertia(0.0f, 0.0f, 0.0f);
     if (mass > 0.0f) box->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, used, inertia);
     info.m_startWorldTransform.setOrigin(at);
     auto body = std::make_unique<btRigidBody>(info);
     body->setSleepingThresholds(0.1f, 0.25f);
@@ -171,7 +178,6 @@ struct RawTurningStage {
     world.addRigidBody(body.get());
     btRigidBody* out = body.get();
     shapes.push_back(std::move(box));
-    shapes.push_back(std::move(compound));
     owned.push_back(std::move(body));
     return out;
   }
@@ -183,6 +189,7 @@ struct RawTurningStage {
     world.stepSimulation(engine::Player::kFixedDeltaTime, 0, engine::Player::kFixedDeltaTime);
   }
 
+  bool compounds;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
@@ -194,37 +201,50 @@ struct RawTurningStage {
 };
 
 // The layer's frame against Bullet's step of the same bodies, timed in turns within one run so
-// that the machine's load weighs on both alike.
+// that the machine's load weighs on all alike, in the thread's CPU time so that waiting for a core
+// does not count.
+double ThreadMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
 void BM_PhysicsTurningUnderScaledParents(benchmark::State& state) {
   TurningStage stage;
-  RawTurningStage raw;
+  RawTurningStage raw(false);
+  RawTurningStage rawCompounds(true);
   // Past the landing: what is timed is the steady turning.
   for (int i = 0; i < 50; ++i) {
     stage.Step();
     raw.Step();
+    rawCompounds.Step();
   }
   const long long builtBefore = engine::Physics::RebuildCount();
-  using Clock = std::chrono::steady_clock;
-  Clock::duration layer{};
-  Clock::duration bullet{};
+  double layer = 0.0;
+  double bullet = 0.0;
+  double bulletCompounds = 0.0;
   long long steps = 0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    const double t0 = ThreadMicros();
     stage.Step();
-    const auto t1 = Clock::now();
+    const double t1 = ThreadMicros();
     raw.Step();
-    const auto t2 = Clock::now();
+    const double t2 = ThreadMicros();
+    rawCompounds.Step();
+    const double t3 = ThreadMicros();
     layer += t1 - t0;
     bullet += t2 - t1;
+    bulletCompounds += t3 - t2;
     ++steps;
   }
-  const double layerUs = std::chrono::duration<double, std::micro>(layer).count() / static_cast<double>(steps);
-  const double bulletUs = std::chrono::duration<double, std::micro>(bullet).count() / static_cast<double>(steps);
-  state.counters["layer_us"] = layerUs;
-  state.counters["bullet_us"] = bulletUs;
-  state.counters["ratio"] = layerUs / bulletUs;
+  const double n = static_cast<double>(steps);
+  state.counters["layer_us"] = layer / n;
+  state.counters["bullet_us"] = bullet / n;
+  state.counters["bullet_compounds_us"] = bulletCompounds / n;
+  state.counters["ratio"] = layer / bullet;
   state.counters["rebuilds"] = static_cast<double>(engine::Physics::RebuildCount() - builtBefore);
-  state.SetLabel(std::to_string(kTurningBodies) + " turning bodies; time is the layer's frame and Bullet's step together");
+  state.SetLabel(std::to_string(kTurningBodies) +
+                 " turning bodies; time is the layer's frame and Bullet's steps (boxes, compounds) together");
 }
 BENCHMARK(BM_PhysicsTurningUnderScaledParents)->Unit(benchmark::kMicrosecond);
 

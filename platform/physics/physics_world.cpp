@@ -151,6 +151,59 @@ BuiltShape MakeShape(const ColliderShape& d, const glm::vec3& scale) {
   return out;
 }
 
+// The only child of a compound that sits exactly at the compound's origin, or the compound. Such a
+// child stands for the compound as it is: the same pose, shape and margin, and the contacts the
+// near callback below keeps to the rule the compound's own algorithm follows.
+btCollisionShape* StandAlone(btCompoundShape& compound) {
+  if (compound.getNumChildShapes() != 1) return &compound;
+  const btTransform& t = compound.getChildTransform(0);
+  const btMatrix3x3& b = t.getBasis();
+  const bool identity = t.getOrigin() == btVector3(0.0f, 0.0f, 0.0f) && b[0] == btVector3(1.0f, 0.0f, 0.0f) &&
+                        b[1] == btVector3(0.0f, 1.0f, 0.0f) && b[2] == btVector3(0.0f, 0.0f, 1.0f);
+  return identity ? compound.getChildShape(0) : &compound;
+}
+
+// A compound brings its child pairs' contacts up to the poses of the step before it looks for new
+// ones, pairs a child with another shape only while their world boxes overlap, and drops the child
+// pair's contacts once they part. Two stand-alone shapes go by the same rules, or they would meet
+// a little earlier, and a turning body would keep other contacts than the compounds they stand for.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!dispatcher.needsCollision(o0, o1)) return;
+  const btCollisionShape* s0 = o0->getCollisionShape();
+  const btCollisionShape* s1 = o1->getCollisionShape();
+  if (!s0->isCompound() && !s1->isCompound() && InfoOf(s0) != nullptr && InfoOf(s1) != nullptr) {
+    if (pair.m_algorithm != nullptr) {
+      // Kept for its room: an array of Bullet's frees it on clear().
+      static thread_local btManifoldArray manifolds;
+      manifolds.resize(0);
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) {
+        btPersistentManifold* m = manifolds[i];
+        if (m->getNumContacts() > 0) {
+          m->refreshContactPoints(m->getBody0()->getWorldTransform(), m->getBody1()->getWorldTransform());
+        }
+      }
+    }
+    btVector3 lo0;
+    btVector3 hi0;
+    btVector3 lo1;
+    btVector3 hi1;
+    s0->getAabb(o0->getWorldTransform(), lo0, hi0);
+    s1->getAabb(o1->getWorldTransform(), lo1, hi1);
+    if (!TestAabbAgainstAabb2(lo0, hi0, lo1, hi1)) {
+      if (pair.m_algorithm != nullptr) {
+        pair.m_algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+      }
+      return;
+    }
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 // ---- the world of the current player ----
@@ -158,6 +211,7 @@ BuiltShape MakeShape(const ColliderShape& d, const glm::vec3& scale) {
 PhysicsWorld::PhysicsWorld(Player* owner)
     : owner_(owner), dispatcher_(&configuration_), dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+  dispatcher_.setNearCallback(&NearCallback);
   dynamics_.setGravity(ToBt(Physics::gravity()));
   matrixVersion_ = CollisionMatrixVersion();
   if (liveWorlds++ == 0) {
@@ -480,8 +534,9 @@ void PhysicsWorld::Rebuild(Actor& actor) {
     const Transform* t = c->GetTransform();
     const ColliderShape d = c->Describe();
     BuiltShape built = MakeShape(d, glm::abs(t->lossyScale()));
-    const btTransform local(ToBt(glm::normalize(toFrame * t->rotation())),
-                            ToBt(toFrame * (t->TransformPoint(d.center) - framePosition)));
+    // A collider on the frame's own transform turns with it exactly.
+    const btQuaternion turn = t == frame ? btQuaternion::getIdentity() : ToBt(glm::normalize(toFrame * t->rotation()));
+    const btTransform local(turn, ToBt(toFrame * (t->TransformPoint(d.center) - framePosition)));
     auto info = std::make_unique<ChildInfo>();
     info->collider = c;
     info->actor = &actor;
@@ -511,6 +566,7 @@ void PhysicsWorld::Rebuild(Actor& actor) {
   }
 
   int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  btCollisionShape* used = compound.get();
   if (actor.kind == Actor::Kind::Solid) {
     Rigidbody* body = actor.body;
     BodyState& s = *body->state_;
@@ -537,12 +593,13 @@ void PhysicsWorld::Rebuild(Actor& actor) {
       compound->getAabb(btTransform::getIdentity(), lo, hi);
       const btVector3 half = (hi - lo) * 0.5f;
       s.sweepRadius = std::min({half.x(), half.y(), half.z()});
+      if (!keepCompounds_) used = StandAlone(*compound);
     } else {
       s.principal.setIdentity();
       s.unitInertia = btVector3(0.1f, 0.1f, 0.1f);
       s.sweepRadius = 0.0f;
     }
-    s.rigid->setCollisionShape(compound.get());
+    s.rigid->setCollisionShape(used);
     s.rigid->setCollisionFlags(s.rigid->getCollisionFlags() | flags);
     ApplyMassProperties(body);
   } else {
@@ -550,7 +607,8 @@ void PhysicsWorld::Rebuild(Actor& actor) {
     btCollisionObject& o = *actor.ownedObject;
     actor.object = &o;
     o.setUserPointer(&actor);
-    o.setCollisionShape(compound.get());
+    if (!keepCompounds_) used = StandAlone(*compound);
+    o.setCollisionShape(used);
     if (actor.kind == Actor::Kind::Static) {
       flags |= btCollisionObject::CF_STATIC_OBJECT;
       if (!children.empty() && children.front()->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -992,7 +1050,23 @@ void PhysicsWorld::Deliver(const Event& event, bool sideA) {
 namespace {
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-  RayCallback(int mask, bool triggers) : mask(static_cast<unsigned>(mask)), triggers(triggers) {}
+  RayCallback(const btVector3& from, const btVector3& to, int mask, bool triggers)
+      : from(from), to(to), mask(static_cast<unsigned>(mask)), triggers(triggers) {}
+
+  // A compound puts the ray to its children's own boxes before their shapes; a shape that stands
+  // alone gets the same test, where the broadphase's box is a contact threshold larger.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!RayResultCallback::needsCollision(proxy)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->isCompound()) return true;
+    btVector3 lo;
+    btVector3 hi;
+    shape->getAabb(object->getWorldTransform(), lo, hi);
+    btScalar param = 1.0f;
+    btVector3 normal;
+    return btRayAabb(from, to, lo, hi, param, normal);
+  }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const Actor* actor = ActorOf(r.m_collisionObject);
@@ -1011,6 +1085,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     return r.m_hitFraction;
   }
 
+  btVector3 from;
+  btVector3 to;
   unsigned mask;
   bool triggers;
   ChildInfo* best = nullptr;
@@ -1056,7 +1132,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   const float length = std::min(maxDistance, Physics::kMaximumRayLength);
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + d * length);
-  RayCallback callback(layerMask, HitsTriggers(interaction));
+  RayCallback callback(from, to, layerMask, HitsTriggers(interaction));
   dynamics_.rayTest(from, to, callback);
   if (callback.best == nullptr) return false;
   if (hit != nullptr) {
@@ -1085,8 +1161,12 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const g
   const glm::vec3 half = glm::max(glm::abs(halfExtents), glm::vec3(kSmallestSize));
   btBoxShape box(ToBt(half));
   box.setMargin(std::min(0.005f, 0.5f * std::min({half.x, half.y, half.z})));
+  // As a compound's child the box meets each shape through its contact algorithm (box against box
+  // in closed form), not through the general closest-points search a bare query gets.
+  btCompoundShape holder(false, 1);
+  holder.addChildShape(btTransform::getIdentity(), &box);
   btCollisionObject query;
-  query.setCollisionShape(&box);
+  query.setCollisionShape(&holder);
   query.setWorldTransform(ToBt(center, glm::normalize(orientation)));
   OverlapCallback callback(&query, layerMask, HitsTriggers(interaction));
   dynamics_.contactTest(&query, callback);

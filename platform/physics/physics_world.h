@@ -9,6 +9,8 @@
 //   Solid     a rigid body's non-trigger colliders, the body itself (origin at its centre of mass)
 //   Triggers  a rigid body's trigger colliders, an object without contact response that follows
 //             the body (a compound cannot mix the two)
+// An actor of one collider that sits at the object's origin uses the collider's shape itself, not
+// a compound of one child (child 0 all the same).
 // Changes reach Bullet in Sync(), before every step and query: colliders are assigned to the
 // actors they belong to, actors whose colliders, sizes, scales or layers changed are rebuilt, and
 // objects moved from code are teleported. Nothing is changed while Bullet steps. Scales are read
@@ -162,6 +164,9 @@ class PhysicsWorld {
 
   btDiscreteDynamicsWorld& Dynamics() { return dynamics_; }
   long long RebuildCount() const { return rebuilds_; }
+  // Builds every actor as a compound, as the world did before its shapes could stand alone; for
+  // comparing the two. Takes effect as actors are rebuilt.
+  void KeepCompounds(bool keep) { keepCompounds_ = keep; }
 
  private:
   struct Filter : btOverlapFilterCallback {
@@ -236,6 +241,7 @@ class PhysicsWorld {
   long long rebuilds_ = 0;
   unsigned matrixVersion_ = 0;
   bool structureDirty_ = true;
+  bool keepCompounds_ = false;
   bool syncing_ = false;
   bool stepping_ = false;
 };

@@ -30,9 +30,16 @@ struct SortKey {
   const void* depthDomain;
 };
 
-SortKey KeyOf(const RaycastResult& r) {
+// A raycaster's hits come one after another; what they share is read once (a canvas's render order
+// walks every object of the scene).
+SortKey KeyOf(const RaycastResult& r, const SortKey* previous) {
   SortKey k{&r, r.module.Get(), false, 0.0f, INT_MIN, INT_MIN, nullptr};
   if (k.module == nullptr) return k;
+  if (previous != nullptr && previous->module == k.module) {
+    k = *previous;
+    k.result = &r;
+    return k;
+  }
   if (const Camera* c = k.module->eventCamera()) {
     k.hasCamera = true;
     k.cameraDepth = c->depth();
@@ -161,7 +168,7 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
   }
   std::vector<SortKey> keys;
   keys.reserve(results.size());
-  for (const RaycastResult& r : results) keys.push_back(KeyOf(r));
+  for (const RaycastResult& r : results) keys.push_back(KeyOf(r, keys.empty() ? nullptr : &keys.back()));
   std::stable_sort(keys.begin(), keys.end(), Above);
   std::vector<RaycastResult> sorted;
   sorted.reserve(keys.size());
