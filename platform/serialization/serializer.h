@@ -351,9 +351,10 @@ void ReadRecord(const Json& json, T& out, const ReadOptions& options) {
   ReadMembers(json, out, options);
 }
 
+// How a value seen as a Base is written: nothing when it is a Base itself, else the binding of its
+// runtime type (a JsonError when that type has no name as a Base).
 template <class Base>
-Json WritePolymorphic(const Base& value, const WriteOptions& options) {
-  Json object = Json::object();
+std::optional<TypeRegistry::Binding> WriterBinding(const Base& value) {
   if constexpr (std::is_polymorphic_v<Base>) {
     const std::type_index runtime(typeid(value));
     if (runtime != std::type_index(typeid(Base))) {
@@ -362,10 +363,30 @@ Json WritePolymorphic(const Base& value, const WriteOptions& options) {
         throw JsonError(kWriter, "type " + TypeNameOf(typeid(value)) + " has no registered name as a " +
                                      TypeNameOf(typeid(Base)));
       }
-      object.emplace(std::string(kTypeKey), binding->name);
-      binding->write(static_cast<const void*>(&value), object, options);
-      return object;
+      return binding;
     }
+  }
+  return std::nullopt;
+}
+
+// A record written as its static type must be of that type, or members would be lost.
+template <class T>
+void CheckWrittenAsItself(const T& value) {
+  if constexpr (Record<T> && std::is_polymorphic_v<T>) {
+    if (typeid(value) != typeid(T)) {
+      throw JsonError(kWriter, "ToJson() - a " + TypeNameOf(typeid(value)) + " seen as a " + TypeNameOf(typeid(T)) +
+                                   "; use ToJsonPolymorphic()");
+    }
+  }
+}
+
+template <class Base>
+Json WritePolymorphic(const Base& value, const WriteOptions& options) {
+  Json object = Json::object();
+  if (const auto binding = WriterBinding(value)) {
+    object.emplace(std::string(kTypeKey), binding->name);
+    binding->write(static_cast<const void*>(&value), object, options);
+    return object;
   }
   WriteMembers(value, object, options);
   return object;
@@ -729,21 +750,12 @@ void WriteMembersText(const T& record, TextWriter& writer) {
 template <class Base>
 void WritePolymorphicText(std::string& out, const Base& value, const WriteOptions& options, int depth) {
   TextWriter writer(out, options, depth);
-  if constexpr (std::is_polymorphic_v<Base>) {
-    const std::type_index runtime(typeid(value));
-    if (runtime != std::type_index(typeid(Base))) {
-      auto binding = TypeRegistry::Find(runtime, typeid(Base));
-      if (!binding) {
-        throw JsonError(kWriter, "type " + TypeNameOf(typeid(value)) + " has no registered name as a " +
-                                     TypeNameOf(typeid(Base)));
-      }
-      writer.TypeTag(binding->name);
-      binding->writeText(static_cast<const void*>(&value), writer);
-      writer.Close();
-      return;
-    }
+  if (const auto binding = WriterBinding(value)) {
+    writer.TypeTag(binding->name);
+    binding->writeText(static_cast<const void*>(&value), writer);
+  } else {
+    WriteMembersText(value, writer);
   }
-  WriteMembersText(value, writer);
   writer.Close();
 }
 
@@ -912,14 +924,8 @@ void TypeRegistry::Register(const std::string& name) {
 // to write a derived object through a base with its "$type", use ToJsonPolymorphic.
 template <class T>
 Json ToJson(const T& value, const AssetDictionary* dictionary = nullptr) {
-  const WriteOptions options{dictionary};
-  if constexpr (detail::Record<T> && std::is_polymorphic_v<T>) {
-    if (typeid(value) != typeid(T)) {
-      throw JsonError(detail::kWriter, "ToJson() - a " + detail::TypeNameOf(typeid(value)) + " seen as a " +
-                                           detail::TypeNameOf(typeid(T)) + "; use ToJsonPolymorphic()");
-    }
-  }
-  return detail::WriteValue(value, options);
+  detail::CheckWrittenAsItself(value);
+  return detail::WriteValue(value, WriteOptions{dictionary});
 }
 
 // As a member declared as Base: "$type" first when the runtime type is another.
@@ -974,12 +980,7 @@ T FromJson(const Json& json, const AssetDictionary* dictionary = nullptr) {
 template <class T>
 std::string SerializeText(const T& value, bool indented = false, const AssetDictionary* dictionary = nullptr) {
   if (indented) return Dump(ToJson(value, dictionary), true);
-  if constexpr (detail::Record<T> && std::is_polymorphic_v<T>) {
-    if (typeid(value) != typeid(T)) {
-      throw JsonError(detail::kWriter, "ToJson() - a " + detail::TypeNameOf(typeid(value)) + " seen as a " +
-                                           detail::TypeNameOf(typeid(T)) + "; use ToJsonPolymorphic()");
-    }
-  }
+  detail::CheckWrittenAsItself(value);
   std::string out;
   out.reserve(256);
   detail::WriteText(out, value, WriteOptions{dictionary}, 0);
