@@ -1,6 +1,6 @@
 #pragma once
-// A purchase service whose state the test sets by hand, registered under IPurchasingManager, and a
-// fixture with a game root and a stepped player around it.
+// A purchase service whose state the test sets by hand, registered under IPurchasingManager, an
+// ad remover that only tells, and a fixture with a game root and a stepped player around it.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,23 @@
 
 #include "core/game/a_game.h"
 #include "core/reload/domain_reload_handler.h"
+#include "gameplay/ads/i_ad_remover.h"
 #include "gameplay/root/i_purchasing_manager.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
 
 namespace purchasing_test {
+
+// Removing the adverts only raises the signal.
+class FakeAdRemover : public zindle::IAdRemover {
+ public:
+  std::string product = "zindle.noads";
+  engine::Signal<> removed;
+  const std::string& RemoveAdsProduct() const override { return product; }
+  engine::Signal<>& AdsRemovedSignal() override { return removed; }
+  void RemoveAdsForGood() override { removed.Emit(); }
+};
 
 class FakePurchasing : public engine::Behaviour, public zindle::IPurchasingManager {
  public:

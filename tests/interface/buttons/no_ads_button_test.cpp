@@ -15,14 +15,7 @@
 
 namespace {
 
-class FakeRemover : public zindle::IAdRemover {
- public:
-  std::string product = "zindle.noads";
-  engine::Signal<> removed;
-  const std::string& RemoveAdsProduct() const override { return product; }
-  engine::Signal<>& AdsRemovedSignal() override { return removed; }
-  void RemoveAdsForGood() override { removed.Emit(); }
-};
+using FakeRemover = purchasing_test::FakeAdRemover;
 
 FakeRemover*& Remover() {
   static FakeRemover* remover = nullptr;

@@ -15,14 +15,7 @@
 
 namespace {
 
-class NamedRemover : public zindle::IAdRemover {
- public:
-  std::string product = "zindle.noads";
-  engine::Signal<> removed;
-  const std::string& RemoveAdsProduct() const override { return product; }
-  engine::Signal<>& AdsRemovedSignal() override { return removed; }
-  void RemoveAdsForGood() override { removed.Emit(); }
-};
+using NamedRemover = purchasing_test::FakeAdRemover;
 
 NamedRemover& TheRemover() {
   static NamedRemover remover;
