@@ -12,7 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +77,25 @@ class PurchasesProgramTest : public program_test::ZindleProgramTest {
     }
     return out;
   }
+  // The text after `marker` (its first occurrence from `from` on) up to the first character not
+  // in `chars`; empty when the marker is not there.
+  static std::string After(const std::string& text, const std::string& marker, const char* chars,
+                           std::size_t from = 0) {
+    const std::size_t at = text.find(marker, from);
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + marker.size();
+    const std::size_t end = text.find_first_not_of(chars, start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  }
+  // The product id that ends `text`.
+  static std::string LastProduct(const std::string& text) {
+    const std::size_t start = text.find_last_not_of(kProductChars);
+    return text.substr(start == std::string::npos ? 0 : start + 1);
+  }
+  static constexpr const char* kDigits = "0123456789";
+  static constexpr const char* kNumber = "0123456789.";
+  static constexpr const char* kProductChars = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.";
+
   static int Count(const std::string& output, const std::string& text) {
     int n = 0;
     for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++n;
@@ -93,39 +112,43 @@ TEST_F(PurchasesProgramTest, TheNoAdsPackStopsTheAdvertsAndTheSavedFilesHoldWhat
   EXPECT_EQ(ReadAppData(DataFor(*seed)).value("noads", false), true);
 
   // From the level whose line names the purchase on, no interstitial shows and the banner stays hidden.
-  const std::regex interstitials(R"(interstitials shown: (\d+), skip tokens left: \d+; banner (\w+))");
   bool bought = false;
   int shownWhenBought = -1;
-  const std::regex levelClaimed(R"(^zindle: level \d+ claimed: )");
+  const std::string level = "zindle: level ";
   for (const std::string& line : Lines(run.output, " claimed: ")) {
-    // Only the level lines tell the adverts; daily rewards and quests are claimed too.
-    if (!std::regex_search(line, levelClaimed)) continue;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(line, m, interstitials)) << line;
+    // Only the level lines ("zindle: level 4 claimed: ...") tell the adverts; daily rewards and
+    // quests are claimed too.
+    if (line.rfind(level, 0) != 0 || line.compare(line.find_first_not_of(kDigits, level.size()), 10, " claimed: ") != 0) continue;
+    const std::string shown = After(line, "interstitials shown: ", kDigits);
+    const std::string banner = After(line, "; banner ", "abcdefghijklmnopqrstuvwxyz");
+    ASSERT_FALSE(shown.empty()) << line;
+    ASSERT_FALSE(banner.empty()) << line;
     if (line.find("zindle.noads granted") != std::string::npos) {
       bought = true;
-      shownWhenBought = std::stoi(m[1]);
+      shownWhenBought = std::stoi(shown);
     }
     if (bought) {
-      EXPECT_EQ(std::stoi(m[1]), shownWhenBought) << line;
-      EXPECT_EQ(m[2], "hidden") << line;
+      EXPECT_EQ(std::stoi(shown), shownWhenBought) << line;
+      EXPECT_EQ(banner, "hidden") << line;
     }
   }
-  // The balance printed is the balance saved, printed at six digits (quest rewards need not be whole).
-  const std::regex coins(R"(zindle: coins ([\d.]+) \(counter shows ([\d.]+), saved ([\d.]+)\))");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(run.output, m, coins)) << run.output;
-  const double saved = std::stod(m[3]);
-  EXPECT_NEAR(std::stod(m[1]), saved, 1e-5 * saved + 1e-9) << m[0];
+  // The balance printed is the balance saved, printed at six digits (quest rewards need not be
+  // whole): "zindle: coins 592 (counter shows 592, saved 591.9999767541885)".
+  const std::string held = After(run.output, "zindle: coins ", kNumber);
+  const std::string saved = After(run.output, ", saved ", kNumber, run.output.find("zindle: coins "));
+  ASSERT_FALSE(held.empty()) << run.output;
+  ASSERT_FALSE(saved.empty()) << run.output;
+  EXPECT_NEAR(std::stod(held), std::stod(saved), 1e-5 * std::stod(saved) + 1e-9) << held << " " << saved;
 }
 
 TEST_F(PurchasesProgramTest, ADeferredPurchaseIsGrantedAtTheNextStartOnceAndNeverAgain) {
   ProgramRun run;
   const std::optional<unsigned> seed = FirstSeedShowing({11, 17, 18, 22, 25, 13}, " deferred to the next start", run);
   ASSERT_TRUE(seed) << run.output;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(run.output, m, std::regex(R"(purchases: ([\w.]+) deferred to the next start)")));
-  const std::string product = m[1];
+  const std::size_t deferred = run.output.find(" deferred to the next start");
+  ASSERT_NE(deferred, std::string::npos);
+  const std::string product = LastProduct(run.output.substr(0, deferred));
+  ASSERT_FALSE(product.empty()) << run.output;
   EXPECT_EQ(run.output.find(", 0 pending with the store"), std::string::npos) << run.output;
   std::ifstream pending(DataFor(*seed) / "store_pending.json");
   const nlohmann::json kept = nlohmann::json::parse(pending);
@@ -147,11 +170,17 @@ TEST_F(PurchasesProgramTest, ACoinPackDeliveredTwiceIsCreditedOnce) {
   const std::optional<unsigned> seed =
       FirstSeedShowing({28, 30, 32, 21, 22}, " delivered twice, the duplicate refused", run);
   ASSERT_TRUE(seed) << run.output;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(
-      run.output, m,
-      std::regex(R"(coins ([\d.]+) -> ([\d.]+);[^\n]*purchases: ([\w.]+) granted \(\+(\d+) coins\), ([\w.]+) delivered twice, the duplicate refused)")));
-  EXPECT_EQ(m[3], m[5]);
+  // "... coins 74 -> 127; ...; purchases: zindle.coins.small granted (+1000 coins), zindle.coins.small
+  // delivered twice, the duplicate refused": the pack granted once is the one delivered twice.
+  const std::size_t twice = run.output.find(" delivered twice, the duplicate refused");
+  ASSERT_NE(twice, std::string::npos);
+  const std::size_t lineStart = run.output.rfind('\n', twice) + 1;
+  const std::string line = run.output.substr(lineStart, twice - lineStart);
+  const std::string product = LastProduct(line);
+  ASSERT_FALSE(product.empty()) << line;
+  EXPECT_NE(line.find("purchases: " + product + " granted (+"), std::string::npos) << line;
+  EXPECT_NE(line.find(" coins), " + product), std::string::npos) << line;
+  EXPECT_NE(line.find(" -> "), std::string::npos) << line;
   // The store did report the duplicate; the game refused it.
   const std::vector<std::string> store = Lines([&] {
     std::ifstream in(DataFor(*seed) / "store.jsonl");
