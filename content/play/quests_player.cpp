@@ -2,9 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <memory>
-#include <vector>
-
 #include "core/game/a_game.h"
 #include "meta/quests/quest.h"
 #include "meta/quests/quests_manager.h"
@@ -39,31 +36,6 @@ std::string QuestsPlayer::Frame() {
   if (quests == nullptr) return {};
   _reportedReady = true;
   return fmt::format("quests ready from level {}: {}", quests->UnlockLvlIndex() + 1, DescribeBoard(*quests));
-}
-
-std::string QuestsPlayer::ClaimCompleted() {
-  QuestsManager* quests = ReadyQuests();
-  if (quests == nullptr) return {};
-  std::string text = "; quests: " + DescribeBoard(*quests);
-  // Claiming changes the board, so the complete quests are taken first; a main quest that the
-  // claims complete is claimed too.
-  std::string claimed;
-  for (int round = 0; round < 2; ++round) {
-    std::vector<std::shared_ptr<Quest>> complete;
-    for (const auto& quest : quests->ActiveQuests()) {
-      if (quest->IsClaimable()) complete.push_back(quest);
-    }
-    if (quests->ActiveMainQuest() && quests->ActiveMainQuest()->IsClaimable()) complete.push_back(quests->ActiveMainQuest());
-    for (const auto& quest : complete) {
-      quest->Claim(1, "QuestsButton");
-      ++_claimed;
-      const auto reward = quest->GetCompletionReward();
-      claimed += fmt::format("{}\"{}\" {} coins", claimed.empty() ? "" : ", ", quest->Definition()->Name(),
-                             reward != nullptr ? reward->GetContainedCoins() : 0.0);
-    }
-  }
-  if (!claimed.empty()) text += "; quests claimed: " + claimed + "; quest board: " + DescribeBoard(*quests);
-  return text;
 }
 
 }  // namespace zindle::content

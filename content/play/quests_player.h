@@ -1,17 +1,12 @@
 #pragma once
 // The built-in player's eye on the quest board: it reports the board when it is ready (unlocked,
-// or restored on a later run), and at each level's claim the board's progress and the quests it
-// claims then.
-//
-// Until the quests window answers for itself, the player claims every complete quest straight
-// through the quest (source "QuestsButton"), after the level's own coins are counted, so the
-// claim line keeps the level's pay apart from the quests' rewards.
+// or restored on a later run) and describes it for the level lines; the quests are claimed in
+// their window (QuestsWindowPlayer).
 
 #include <string>
 
 namespace zindle {
 class QuestsManager;
-class Quest;
 }  // namespace zindle
 
 namespace zindle::content {
@@ -24,17 +19,9 @@ class QuestsPlayer {
 
   // A line when the board has just become ready; empty otherwise.
   std::string Frame();
-  // Claims every complete quest now and returns the claim line's quest part: "; quests: <board
-  // before the claims>" and, when something was claimed, "; quests claimed: \"Name\" <coins>
-  // coins, ..." (each sum exact) and "; quest board: <board after them>". Empty while the board
-  // is not ready.
-  std::string ClaimCompleted();
-
-  int QuestsClaimed() const { return _claimed; }
 
  private:
   bool _reportedReady = false;
-  int _claimed = 0;
 };
 
 }  // namespace zindle::content

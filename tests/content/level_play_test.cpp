@@ -180,13 +180,6 @@ TEST_F(LevelPlayTest, TenLevelsPaidThroughTheirWindowsAddUpToTheSavedBalance) {
     // The daily reward's coins count towards the balance, not as a level's claim.
     if (line.rfind("level ", 0) == 0) ++claims;
     claimed += std::stod(line.substr(at + 10));
-    // The quests claimed after the level's pay: "; quests claimed: \"Name\" 34.99999940395355 coins, ...".
-    if (const auto quests = line.find("; quests claimed: "); quests != std::string::npos) {
-      std::string rest = line.substr(quests + 18, line.find("; quest board: ") - quests - 18);
-      for (auto quote = rest.find("\" "); quote != std::string::npos; quote = rest.find("\" ", quote + 2)) {
-        claimed += std::stod(rest.substr(quote + 2));
-      }
-    }
     if (const auto gift = line.find("; gift: "); gift != std::string::npos) {
       std::string rest = line.substr(gift + 8, line.find("; quests: ", gift) - gift - 8);
       while (!rest.empty()) {
