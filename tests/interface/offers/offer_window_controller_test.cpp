@@ -218,9 +218,10 @@ TEST_F(SpecialOfferWindowTest, ACompletedPurchaseClosesAsBoughtAndRecordsIt) {
   Buy();
   EXPECT_EQ(purchase->started, 1) << "the purchase button and the view ask for one purchase";
   purchase->Answer(true);
-  Frames(2);
-  EXPECT_FALSE(IsOpen());
   EXPECT_TRUE(window->OfferBought());
+  Frames(2);
+  // Closed, and destroyed with it (the window is loaded for each showing).
+  EXPECT_FALSE(IsOpen());
   EXPECT_EQ(manager->GetNumTimesSpecialOfferBought("special_offer_1"), 1);
   EXPECT_EQ(results, (std::vector<std::string>{"0 bought PopUp"})) << "one event, from the view";
   EXPECT_EQ(analytics->events, (std::vector<std::string>{"special_offer_1 bought=1"}));
