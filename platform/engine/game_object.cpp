@@ -30,6 +30,39 @@ std::vector<GameObject*> AllObjectsInLoadedScenes() {
   return out;
 }
 
+void KnownComponents::Remove(Component* c) {
+  const auto it = std::find(known_.begin(), known_.end(), c);
+  if (it != known_.end()) known_.erase(it);
+}
+
+std::vector<Component*> KnownComponents::InFindOrder(bool includeInactive) const {
+  struct Found {
+    std::size_t slot;
+    std::size_t index;
+    Component* component;
+  };
+  std::vector<Found> found;
+  Player* player = Player::Current();
+  if (player == nullptr) return {};
+  for (Component* c : known_) {
+    GameObject* go = c->GetGameObject();
+    // The same tests as AllObjectsInLoadedScenes, and of this player's objects only.
+    if (go == nullptr || go->dying_ || go->slot_ >= player->objects_.size() || player->objects_[go->slot_].get() != go) continue;
+    const Scene* scene = go->scene();
+    if (scene == nullptr || !scene->isLoaded()) continue;
+    if (!includeInactive && !go->activeInHierarchy()) continue;
+    std::size_t index = 0;
+    while (index < go->components_.size() && go->components_[index].get() != c) ++index;
+    found.push_back({go->slot_, index, c});
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Found& a, const Found& b) { return a.slot != b.slot ? a.slot < b.slot : a.index < b.index; });
+  std::vector<Component*> out;
+  out.reserve(found.size());
+  for (const Found& f : found) out.push_back(f.component);
+  return out;
+}
+
 }  // namespace detail
 
 // ---- Component ----

@@ -14,6 +14,20 @@
 namespace engine {
 
 namespace detail {
+// The live components of one kind that the frame looks for often (canvases, raycasters), kept as
+// they are made and destroyed, so finding them need not walk every object.
+class KnownComponents {
+ public:
+  void Add(Component* c) { known_.push_back(c); }
+  void Remove(Component* c);
+  // What FindObjectsOfType answers for the kind: the components of the current player's objects
+  // in loaded scenes (of active objects unless includeInactive), in the order of their objects'
+  // making and then of the components on each.
+  std::vector<Component*> InFindOrder(bool includeInactive) const;
+
+ private:
+  std::vector<Component*> known_;
+};
 // Objects of the loaded scenes (the persistent one among them), in creation order.
 std::vector<GameObject*> AllObjectsInLoadedScenes();
 // Changes whenever an object or a component comes or goes or a transform changes parent: what a
@@ -85,6 +99,7 @@ class GameObject final : public Object {
   friend class Component;
   friend class SceneManager;
   friend std::vector<GameObject*> detail::AllObjectsInLoadedScenes();
+  friend class detail::KnownComponents;
   explicit GameObject(std::string name);
 
   void AttachComponent(std::unique_ptr<Component> component);

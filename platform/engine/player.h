@@ -143,6 +143,7 @@ class Player {
   friend void DestroyImmediate(Object*);
   friend void DontDestroyOnLoad(Object*);
   friend std::vector<GameObject*> detail::AllObjectsInLoadedScenes();
+  friend class detail::KnownComponents;
   friend GameObject* Instantiate(const Template*, Transform*);
   friend GameObject* Instantiate(const Template*, const glm::vec3&, const glm::quat&, Transform*);
 

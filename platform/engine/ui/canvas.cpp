@@ -11,7 +11,25 @@
 
 namespace engine {
 
-Canvas::Canvas() { RectTransform::Ensure(GetGameObject()); }
+namespace {
+detail::KnownComponents& KnownCanvases() {
+  static detail::KnownComponents known;
+  return known;
+}
+}  // namespace
+
+Canvas::Canvas() {
+  KnownCanvases().Add(this);
+  RectTransform::Ensure(GetGameObject());
+}
+
+Canvas::~Canvas() { KnownCanvases().Remove(this); }
+
+std::vector<Canvas*> Canvas::All(bool includeInactive) {
+  std::vector<Canvas*> out;
+  for (Component* c : KnownCanvases().InFindOrder(includeInactive)) out.push_back(static_cast<Canvas*>(c));
+  return out;
+}
 
 Canvas* Canvas::ParentCanvas() const {
   // Every canvas asks this every frame, and the walk casts each component above it.
@@ -70,7 +88,7 @@ Canvas* Canvas::rootCanvas() const {
 int Canvas::renderOrder() const {
   const Canvas* root = rootCanvas();
   int order = 0;
-  for (const Canvas* c : FindObjectsOfType<Canvas>(true)) {
+  for (const Canvas* c : All(true)) {
     if (!c->isRootCanvas()) continue;
     if (c == root) return order;
     ++order;
@@ -93,7 +111,7 @@ Camera* Canvas::eventCamera() const {
 }
 
 void Canvas::ForceUpdateCanvases() {
-  for (Canvas* c : FindObjectsOfType<Canvas>()) {
+  for (Canvas* c : All()) {
     if (c->IsActiveAndEnabled() && c->isRootCanvas()) c->UpdateDrivenLayout();
   }
 }

@@ -20,6 +20,7 @@
 // later ones are on top. A disabled canvas draws nothing, nested canvases below it included.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine/rendering/camera.h"
 #include "platform/engine/component.h"
@@ -32,6 +33,12 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 class Canvas : public Behaviour {
  public:
   Canvas();
+  ~Canvas() override;
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  // FindObjectsOfType<Canvas>(includeInactive), without a walk over every object.
+  static std::vector<Canvas*> All(bool includeInactive = false);
 
   // The mode set on this canvas; a nested canvas is shown in its root's mode.
   RenderMode renderMode() const { return renderMode_; }

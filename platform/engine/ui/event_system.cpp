@@ -163,7 +163,7 @@ void EventSystem::OnDisable() {
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
   results.clear();
-  for (BaseRaycaster* r : FindObjectsOfType<BaseRaycaster>()) {
+  for (BaseRaycaster* r : BaseRaycaster::All()) {
     if (r->IsActiveAndEnabled()) r->Raycast(eventData, results);
   }
   std::vector<SortKey> keys;

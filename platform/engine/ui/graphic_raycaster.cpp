@@ -23,6 +23,23 @@ bool InsideInclusive(const Rect& r, glm::vec2 p) {
 
 }  // namespace
 
+namespace {
+detail::KnownComponents& KnownRaycasters() {
+  static detail::KnownComponents known;
+  return known;
+}
+}  // namespace
+
+BaseRaycaster::BaseRaycaster() { KnownRaycasters().Add(this); }
+
+BaseRaycaster::~BaseRaycaster() { KnownRaycasters().Remove(this); }
+
+std::vector<BaseRaycaster*> BaseRaycaster::All(bool includeInactive) {
+  std::vector<BaseRaycaster*> out;
+  for (Component* c : KnownRaycasters().InFindOrder(includeInactive)) out.push_back(static_cast<BaseRaycaster*>(c));
+  return out;
+}
+
 BaseRaycaster* BaseRaycaster::rootRaycaster() const {
   const std::vector<BaseRaycaster*> chain = GetGameObject()->GetComponentsInParent<BaseRaycaster>(true);
   return chain.empty() ? const_cast<BaseRaycaster*>(this) : chain.back();

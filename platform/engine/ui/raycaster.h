@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/ui/event_data.h"
 
 namespace engine {
@@ -14,6 +15,14 @@ class Camera;
 
 class BaseRaycaster : public Behaviour {
  public:
+  BaseRaycaster();
+  ~BaseRaycaster() override;
+  BaseRaycaster(const BaseRaycaster&) = delete;
+  BaseRaycaster& operator=(const BaseRaycaster&) = delete;
+
+  // FindObjectsOfType<BaseRaycaster>(includeInactive), without a walk over every object.
+  static std::vector<BaseRaycaster*> All(bool includeInactive = false);
+
   // Appends what lies under eventData.position.
   virtual void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) = 0;
   // The camera the raycaster sees through; none for screen overlays.

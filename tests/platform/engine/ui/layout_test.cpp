@@ -318,5 +318,39 @@ TEST_F(LayoutTest, ACanvasKnowsItIsNestedThroughEveryChangeAboveIt) {
   EXPECT_TRUE(inner->isRootCanvas());
 }
 
+// The canvases and raycasters the event system asks for are the ones a walk over every object
+// finds, in its order, through objects made, switched off, given a second canvas, and destroyed.
+TEST_F(LayoutTest, TheKnownCanvasesAndRaycastersAreWhatAWalkOverEveryObjectFinds) {
+  auto same = [] {
+    for (bool inactive : {false, true}) {
+      EXPECT_EQ(Canvas::All(inactive), engine::FindObjectsOfType<Canvas>(inactive)) << inactive;
+      EXPECT_EQ(engine::BaseRaycaster::All(inactive), engine::FindObjectsOfType<engine::BaseRaycaster>(inactive)) << inactive;
+    }
+  };
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 5; ++i) {
+    GameObject* go = GameObject::Create("Canvas" + std::to_string(i));
+    go->AddComponent<Canvas>();
+    if (i % 2 == 0) go->AddComponent<engine::GraphicRaycaster>();
+    objects.push_back(go);
+  }
+  // A nested canvas made later under the first one, and a plain object between them.
+  GameObject::Create("Plain");
+  GameObject* nested = GameObject::Create("Nested", objects[0]->GetTransform());
+  nested->AddComponent<Canvas>();
+  nested->AddComponent<engine::GraphicRaycaster>();
+  same();
+  objects[1]->SetActive(false);
+  objects[0]->SetActive(false);
+  same();
+  objects[0]->SetActive(true);
+  const std::size_t before = Canvas::All(true).size();
+  engine::Destroy(objects[2]);
+  same();
+  Frame();
+  same();
+  EXPECT_EQ(Canvas::All(true).size(), before - 1);
+}
+
 }  // namespace
 }  // namespace uitest
