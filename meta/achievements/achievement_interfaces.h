@@ -3,7 +3,7 @@
 // claimed and carries its ids on the four outside achievement services, a named one sorted into
 // check groups, and a group.
 //
-// The framework's types live in zindle::achievements, since the gameplay subsystem has a
+// The framework's types live in zindle::achievements, since gameplay has a
 // requirement base of the same name for its own conditions.
 
 #include <string>
