@@ -593,6 +593,18 @@ Json WriteMap(const M& map, const WriteOptions& options) {
 
 inline constexpr const char* kGlmKeys[] = {"x", "y", "z", "w"};
 
+// The id an asset member is written as: none for no asset, no dictionary or an asset it lacks.
+template <class T>
+const std::string* AssetIdOf(const T& value, const WriteOptions& options) {
+  const ScriptableObject* asset = nullptr;
+  if constexpr (IsRef<T>::value) {
+    asset = value.Get();
+  } else {
+    asset = value;
+  }
+  return asset == nullptr || options.dictionary == nullptr ? nullptr : options.dictionary->IdOf(asset);
+}
+
 template <class T>
 Json WriteValue(const T& value, const WriteOptions& options) {
   if constexpr (std::is_same_v<T, bool>) {
@@ -611,14 +623,7 @@ Json WriteValue(const T& value, const WriteOptions& options) {
   } else if constexpr (std::is_same_v<T, std::string>) {
     return value;
   } else if constexpr (AssetPointer<T> || IsRef<T>::value) {
-    const ScriptableObject* asset = nullptr;
-    if constexpr (IsRef<T>::value) {
-      asset = value.Get();
-    } else {
-      asset = value;
-    }
-    if (asset == nullptr || options.dictionary == nullptr) return nullptr;
-    const std::string* id = options.dictionary->IdOf(asset);
+    const std::string* id = AssetIdOf(value, options);
     return id ? Json(*id) : Json(nullptr);
   } else if constexpr (IsOptional<T>::value) {
     return value ? WriteValue(*value, options) : Json(nullptr);
@@ -793,13 +798,7 @@ void WriteText(std::string& out, const T& value, const WriteOptions& options, in
   } else if constexpr (std::is_same_v<T, std::string>) {
     AppendString(out, value);
   } else if constexpr (AssetPointer<T> || IsRef<T>::value) {
-    const ScriptableObject* asset = nullptr;
-    if constexpr (IsRef<T>::value) {
-      asset = value.Get();
-    } else {
-      asset = value;
-    }
-    const std::string* id = asset == nullptr || options.dictionary == nullptr ? nullptr : options.dictionary->IdOf(asset);
+    const std::string* id = AssetIdOf(value, options);
     if (id == nullptr) {
       out += "null";
     } else {
