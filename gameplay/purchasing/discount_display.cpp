@@ -18,7 +18,13 @@ int CheckedPercent(int percentDiscount) {
 
 }  // namespace
 
-std::string DiscountDisplay::PercentText(int percentDiscount) { return "-" + std::to_string(percentDiscount) + "%"; }
+std::string DiscountDisplay::PercentText(int percentDiscount) {
+  // Appended piece by piece: g++ 12 warns of overlapping copies in "-" + text when optimising.
+  std::string text = "-";
+  text += std::to_string(percentDiscount);
+  text += '%';
+  return text;
+}
 
 engine::Decimal DiscountDisplay::PreDiscountPrice(const engine::Decimal& price, int percentDiscount) {
   const int percent = CheckedPercent(percentDiscount);

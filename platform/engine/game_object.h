@@ -3,7 +3,9 @@
 // components attached to it. The engine owns every object (through its scenes); callers hold raw
 // pointers within a frame and Ref<T> across frames.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -34,6 +36,42 @@ std::vector<GameObject*> AllObjectsInLoadedScenes();
 // lookup through the hierarchy found holds while it stays the same.
 std::uint64_t HierarchyVersion();
 void NoteHierarchyChange();
+
+// dynamic_cast<T*> of a component, remembered by the component's virtual table. Objects that share
+// a table (one class, or one class part-way through its construction or destruction inside
+// another) hold T at the same distance from their Component part, so only the first lookup per
+// table pays for the walk over the bases and the comparison of their type names.
+template <class T>
+T* CachedCast(Component* c) {
+  if (c == nullptr) return nullptr;
+  struct Entry {
+    const void* table;
+    std::ptrdiff_t offset;
+  };
+  static constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
+  static constexpr unsigned kSlotBits = 7;
+  static constexpr unsigned kProbes = 4;
+  // Per thread, so lookups from workers never share an entry.
+  thread_local Entry cache[1u << kSlotBits] = {};
+  const void* table = nullptr;
+  std::memcpy(&table, static_cast<const void*>(c), sizeof table);
+  const std::uint64_t key =
+      static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(table)) * UINT64_C(0x9E3779B97F4A7C15);
+  const unsigned home = static_cast<unsigned>(key >> (64 - kSlotBits));
+  char* bytes = reinterpret_cast<char*>(c);
+  Entry* free = nullptr;
+  for (unsigned i = 0; i < kProbes; ++i) {
+    Entry& e = cache[(home + i) & ((1u << kSlotBits) - 1)];
+    if (e.table == table) return e.offset == kNotOne ? nullptr : reinterpret_cast<T*>(bytes + e.offset);
+    if (e.table == nullptr && free == nullptr) free = &e;
+  }
+  T* found = dynamic_cast<T*>(c);
+  // With every probed slot taken, the first one gives way.
+  Entry& e = free != nullptr ? *free : cache[home];
+  e.table = table;
+  e.offset = found != nullptr ? reinterpret_cast<char*>(found) - bytes : kNotOne;
+  return found;
+}
 }  // namespace detail
 
 class GameObject final : public Object {
@@ -59,6 +97,14 @@ class GameObject final : public Object {
   T* GetComponent() const;
   template <class T>
   std::vector<T*> GetComponents() const;
+  // f(T*) for what GetComponents<T> answers, without making the list; f must not add or destroy
+  // components of this object.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const {
+    for (const auto& c : components_) {
+      if (T* t = Cast<T>(c.get())) f(t);
+    }
+  }
   // This object first, then its children depth first. Objects inactive in the hierarchy are left
   // out unless includeInactive.
   template <class T>
@@ -77,6 +123,9 @@ class GameObject final : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
+  // What activeInHierarchy answers for an object whose parent is known to be active: a walk down
+  // a tree needs no walk up from each object.
+  bool activeUnderActiveParent() const { return activeSelf_ && !held_; }
   void SetActive(bool active);
 
   int layer() const { return layer_; }
@@ -111,7 +160,7 @@ class GameObject final : public Object {
   template <class T>
   static T* Cast(Component* c) {
     static_assert(std::is_polymorphic_v<T>, "a component is looked up by a class or an interface with virtual members");
-    return dynamic_cast<T*>(c);
+    return detail::CachedCast<T>(c);
   }
   template <class T>
   void CollectInChildren(bool includeInactive, bool firstOnly, std::vector<T*>& out) const;

@@ -142,6 +142,7 @@ void Player::TearDown() {
     objects_.clear();
     behaviours_.clear();
     hookFlags_.clear();
+    ++hookFlagsVersion_;
     pendingStart_.clear();
     pendingDestroy_.clear();
     // Newest first; no destructor walks the hierarchy, so the order only keeps things tidy.
@@ -360,15 +361,36 @@ void Player::StartPending() {
 
 void Player::CallFramePhase(void (Behaviour::*hook)(), const char* name, std::uint8_t quiet) {
   DepthGuard walk(walkDepth_);
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+  auto call = [&](std::size_t i) {
     // Read beside the list: most behaviours are asleep or leave the hook empty.
-    if ((hookFlags_[i] & (quiet | kRunning)) != kRunning) continue;
+    if ((hookFlags_[i] & (quiet | kRunning)) != kRunning) return;
     Behaviour* b = behaviours_[i];
-    if (b == nullptr || !b->started_ || !b->on_) continue;
+    if (b == nullptr || !b->started_ || !b->on_) return;
     // The ancestor walk is only needed while some destruction is pending.
-    if (!pendingDestroy_.empty() && (b->destroyRequested_ || b->gameObject_->DestroyPendingInHierarchy())) continue;
+    if (!pendingDestroy_.empty() && (b->destroyRequested_ || b->gameObject_->DestroyPendingInHierarchy())) return;
     Invoke(b, name, [b, hook] { (b->*hook)(); });
+  };
+  // The slots that run the hook, kept from one frame to the next while no flag changes; a change
+  // during the walk hands the rest of it to the flags themselves, so the walk sees what it would
+  // have seen reading every flag.
+  const std::size_t phase = quiet == kQuietFixedUpdate ? 0 : quiet == kQuietUpdate ? 1 : 2;
+  std::vector<std::uint32_t>& slots = phaseSlots_[phase];
+  if (phaseSlotsVersion_[phase] != hookFlagsVersion_) {
+    slots.clear();
+    for (std::size_t i = 0; i < hookFlags_.size(); ++i) {
+      if ((hookFlags_[i] & (quiet | kRunning)) == kRunning) slots.push_back(static_cast<std::uint32_t>(i));
+    }
+    phaseSlotsVersion_[phase] = hookFlagsVersion_;
   }
+  const std::uint64_t version = hookFlagsVersion_;
+  std::size_t next = 0;
+  for (std::size_t k = 0; hookFlagsVersion_ == version && k < slots.size(); ++k) {
+    const std::size_t i = slots[k];
+    next = i + 1;
+    call(i);
+  }
+  if (hookFlagsVersion_ == version) return;
+  for (std::size_t i = next; i < behaviours_.size(); ++i) call(i);
 }
 
 void Player::FixedStep() {
@@ -449,6 +471,7 @@ void Player::Compact() {
     }
     behaviours_.resize(n);
     hookFlags_.resize(n);
+    ++hookFlagsVersion_;
   }
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->Running(); }),
                   routines_.end());
@@ -488,7 +511,11 @@ void Player::RegisterBehaviour(Behaviour* b) {
 }
 
 void Player::NoteQuietHook(const Behaviour* b, std::uint8_t hook) {
-  if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) hookFlags_[b->slot_] |= hook;
+  if (b->slot_ >= behaviours_.size() || behaviours_[b->slot_] != b) return;
+  std::uint8_t& flags = hookFlags_[b->slot_];
+  if ((flags & hook) != 0) return;
+  flags |= hook;
+  ++hookFlagsVersion_;
 }
 
 void Player::SetOn(Behaviour* b, bool on) {
@@ -499,7 +526,10 @@ void Player::SetOn(Behaviour* b, bool on) {
 void Player::NoteRunning(const Behaviour* b) {
   if (b->slot_ >= behaviours_.size() || behaviours_[b->slot_] != b) return;
   std::uint8_t& flags = hookFlags_[b->slot_];
-  flags = static_cast<std::uint8_t>(b->on_ && b->started_ ? flags | kRunning : flags & ~kRunning);
+  const auto now = static_cast<std::uint8_t>(b->on_ && b->started_ ? flags | kRunning : flags & ~kRunning);
+  if (now == flags) return;
+  flags = now;
+  ++hookFlagsVersion_;
 }
 
 void Player::Refresh(Behaviour* b) {

@@ -32,6 +32,7 @@
 // then OnDestroy on every woken one, both in creation order; the objects are freed; the assets
 // are unloaded (OnDisable, OnDestroy) in registration order; the main-thread queue is cleared.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -250,6 +251,11 @@ class Player {
   // Beside each slot of behaviours_, its quiet hooks and whether it runs (read without touching
   // the behaviour).
   std::vector<std::uint8_t> hookFlags_;
+  // Changes with any of hookFlags_ (or their slots); the frame phases' lists of the slots they
+  // call are made again when it did.
+  std::uint64_t hookFlagsVersion_ = 1;
+  std::array<std::vector<std::uint32_t>, 3> phaseSlots_;
+  std::array<std::uint64_t, 3> phaseSlotsVersion_{};
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<std::shared_ptr<detail::RoutineState>> routines_;

@@ -58,21 +58,22 @@ namespace detail {
 
 namespace {
 
+// Called for objects active in the hierarchy only.
 void Visit(const GameObject* go, Canvas* owner, bool canvasesEnabled, int& depth, std::vector<DrawnGraphic>& out) {
-  if (!go->activeInHierarchy()) return;
   if (auto* canvas = go->GetComponent<Canvas>()) {
     owner = canvas;
     canvasesEnabled = canvasesEnabled && canvas->Enabled();
   }
   if (canvasesEnabled) {
-    for (Graphic* g : go->GetComponents<Graphic>()) {
+    go->ForEachComponent<Graphic>([&](Graphic* g) {
       const CanvasRenderer* renderer = g->canvasRenderer();
-      if (!g->Enabled() || (renderer != nullptr && renderer->cull())) continue;
+      if (!g->Enabled() || (renderer != nullptr && renderer->cull())) return;
       out.push_back(DrawnGraphic{g, depth++, owner});
-    }
+    });
   }
   for (const Transform* child : go->GetTransform()->children()) {
-    Visit(child->GetGameObject(), owner, canvasesEnabled, depth, out);
+    const GameObject* next = child->GetGameObject();
+    if (next->activeUnderActiveParent()) Visit(next, owner, canvasesEnabled, depth, out);
   }
 }
 
@@ -82,6 +83,7 @@ std::vector<DrawnGraphic> DrawnGraphics(const Canvas* root) {
   std::vector<DrawnGraphic> out;
   if (root == nullptr || !root->IsActiveAndEnabled() || !root->isRootCanvas()) return out;
   int depth = 0;
+  if (!root->GetGameObject()->activeInHierarchy()) return out;
   Visit(root->GetGameObject(), const_cast<Canvas*>(root), true, depth, out);
   return out;
 }

@@ -69,8 +69,13 @@ void RectTransform::SetSizeDelta(glm::vec2 size) {
 }
 
 RectTransform* RectTransform::parentRect() const {
-  const Transform* parent = GetTransform()->parent();
-  return parent != nullptr ? parent->GetGameObject()->GetComponent<RectTransform>() : nullptr;
+  const std::uint64_t version = detail::HierarchyVersion();
+  if (parentRectVersion_ != version) {
+    const Transform* parent = GetTransform()->parent();
+    parentRect_ = parent != nullptr ? parent->GetGameObject()->GetComponent<RectTransform>() : nullptr;
+    parentRectVersion_ = version;
+  }
+  return parentRect_;
 }
 
 Canvas* RectTransform::canvas() const { return GetGameObject()->GetComponentInParent<Canvas>(true); }

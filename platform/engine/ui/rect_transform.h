@@ -21,6 +21,7 @@
 // Corners are listed bottom-left, top-left, top-right, bottom-right.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -105,6 +106,9 @@ class RectTransform final : public Component {
   glm::vec2 anchorMax_{0.5f};
   glm::vec2 pivot_{0.5f};
   glm::vec2 sizeDelta_{100.0f};
+  // parentRect() as found while the hierarchy stays as it was.
+  mutable RectTransform* parentRect_ = nullptr;
+  mutable std::uint64_t parentRectVersion_ = UINT64_MAX;
 };
 
 // Conversions between screen points and rectangles. A null camera stands for an overlay canvas,

@@ -328,6 +328,43 @@ TEST(Lifecycle, ABehaviourThatLeavesItsFrameHooksEmptyStopsNoOtherOnesCalls) {
   EXPECT_EQ(late->updates, 2);
 }
 
+// A frame's walk sees what hooks earlier in it changed: one switched on further along runs in the
+// same walk, one switched off further along does not, and the walk after the change still
+// reaches every running behaviour behind them.
+TEST(Lifecycle, AWalkSeesBehavioursSwitchedOnOrOffEarlierInIt) {
+  Events events;
+  Player player;
+  auto* first = MakeRecorder("first", &events);
+  auto* second = MakeRecorder("second", &events);
+  auto* third = MakeRecorder("third", &events);
+  auto* fourth = MakeRecorder("fourth", &events);
+  player.Step();
+  third->SetEnabled(false);
+  player.Step();
+  first->onUpdate = [&](Recorder&) {
+    second->SetEnabled(false);
+    third->SetEnabled(true);
+  };
+  events.clear();
+  player.Step();
+  EXPECT_EQ(Without(events, {"FixedUpdate", "LateUpdate"}),
+            (Events{"first:Update", "second:OnDisable", "third:OnEnable", "third:Update", "fourth:Update"}));
+  first->onUpdate = [&](Recorder&) { second->SetEnabled(true); };
+  events.clear();
+  player.Step();
+  EXPECT_EQ(Without(events, {"FixedUpdate", "LateUpdate"}),
+            (Events{"first:Update", "second:OnEnable", "second:Update", "third:Update", "fourth:Update"}));
+  // Switched off behind the walk, it is left out from the next frame on.
+  fourth->onUpdate = [&](Recorder&) { first->SetEnabled(false); };
+  first->onUpdate = nullptr;
+  events.clear();
+  player.Step();
+  player.Step();
+  EXPECT_EQ(Without(events, {"FixedUpdate", "LateUpdate"}),
+            (Events{"first:Update", "second:Update", "third:Update", "fourth:Update", "first:OnDisable",
+                    "second:Update", "third:Update", "fourth:Update"}));
+}
+
 TEST(Lifecycle, ExceptionInAwakeLeavesTheComponentAttachedAndEnabled) {
   Events events;
   Player player;

@@ -107,4 +107,71 @@ TEST_F(Lookups, FindObjectsOverLoadedScenes) {
   (void)keeperMarker;
 }
 
+// Interfaces reached through virtual and multiple bases sit at different distances in each class:
+// a lookup answers what dynamic_cast answers, on the first call and on every later one.
+struct IShared {
+  virtual ~IShared() = default;
+  virtual int Id() const = 0;
+};
+struct SharedLeft : virtual IShared {
+  int left = 1;
+};
+struct SharedRight : virtual IShared {
+  double right = 2.0;
+};
+struct Diamond : engine::Behaviour, SharedLeft, SharedRight {
+  int Id() const override { return 3; }
+};
+struct LeftOnly : engine::Behaviour, SharedLeft {
+  char padding[40] = {};
+  int Id() const override { return 4; }
+};
+struct RightFirst : SharedRight, engine::Behaviour {
+  int Id() const override { return 5; }
+};
+
+// Each lookup, on every component of every object, against dynamic_cast over the same list.
+template <class T>
+void ExpectLookupsLikeDynamicCast(const GameObject* go) {
+  std::vector<T*> expected;
+  for (engine::Component* c : go->GetComponents<engine::Component>()) {
+    if (T* t = dynamic_cast<T*>(c)) expected.push_back(t);
+  }
+  EXPECT_EQ(go->GetComponents<T>(), expected);
+  EXPECT_EQ(go->GetComponent<T>(), expected.empty() ? nullptr : expected.front());
+}
+
+TEST(LookupsThroughBases, AnswerWhatADynamicCastAnswersEveryTime) {
+  Player player;
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* go = GameObject::Create("shared " + std::to_string(i));
+    // Different orders, so each interface sits at a different place in each object's list.
+    if (i == 1) go->AddComponent<RightFirst>();
+    go->AddComponent<Diamond>();
+    go->AddComponent<LeftOnly>();
+    if (i != 1) go->AddComponent<RightFirst>();
+    if (i == 2) go->AddComponent<Marker>();
+    objects.push_back(go);
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const GameObject* go : objects) {
+      SCOPED_TRACE(go->Name() + ", pass " + std::to_string(pass));
+      ExpectLookupsLikeDynamicCast<IShared>(go);
+      ExpectLookupsLikeDynamicCast<SharedLeft>(go);
+      ExpectLookupsLikeDynamicCast<SharedRight>(go);
+      ExpectLookupsLikeDynamicCast<RightFirst>(go);
+      ExpectLookupsLikeDynamicCast<engine::Behaviour>(go);
+      ExpectLookupsLikeDynamicCast<Marker>(go);
+      ExpectLookupsLikeDynamicCast<Barrel>(go);
+    }
+  }
+  // And the interface reaches the right object's member.
+  const std::vector<IShared*> shared = objects[0]->GetComponents<IShared>();
+  ASSERT_EQ(shared.size(), 3u);
+  EXPECT_EQ(shared[0]->Id(), 3);
+  EXPECT_EQ(shared[1]->Id(), 4);
+  EXPECT_EQ(shared[2]->Id(), 5);
+}
+
 }  // namespace
