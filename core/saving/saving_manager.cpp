@@ -8,6 +8,7 @@
 #include "core/reload/domain_reload_handler.h"
 #include "core/saving/dirty_flag.h"
 #include "core/saving/i_data_storage_dirty.h"
+#include "platform/engine/files.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
 #include "platform/engine/time.h"
@@ -148,6 +149,8 @@ void SavingManager::Update() {
 
 void SavingManager::OnEndOfFrame() {
   auto self = weak_from_this().lock();
+  // The frame's saves share one sync of their folder.
+  const engine::files::FolderSyncBatch batch;
   // Last flagged first; each save takes its own entry out of the list.
   for (std::size_t i = _endOfFrameDataStorages.size(); i-- > 0;) {
     if (i >= _endOfFrameDataStorages.size()) continue;
@@ -160,6 +163,7 @@ void SavingManager::OnEndOfFrame() {
 void SavingManager::OnApplicationPause(bool paused) {
   if (!paused) return;
   auto self = weak_from_this().lock();
+  const engine::files::FolderSyncBatch batch;
   for (std::size_t i = 0; i < _dataStorages.size(); ++i) {
     IDataStorageDirty* storage = _dataStorages[i];
     const SavingTime time = storage->CurrentSavingTime();
@@ -175,6 +179,7 @@ void SavingManager::OnApplicationPause(bool paused) {
 
 void SavingManager::OnApplicationQuit() {
   auto self = weak_from_this().lock();
+  const engine::files::FolderSyncBatch batch;
   // Everything pending is saved now, end-of-frame saves included: no later frame will come.
   for (std::size_t i = 0; i < _dataStorages.size(); ++i) {
     IDataStorageDirty* storage = _dataStorages[i];

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -102,10 +103,14 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
   return dir.empty() ? std::filesystem::path(".") : dir;
 }
 
+std::atomic<unsigned long long> g_folder_syncs{0};
+thread_local FolderSyncBatch* t_batch = nullptr;
+
 // Makes the rename itself durable. The new content is already in place when this runs, so a
 // failure here does not undo the write; it is reported but not thrown.
 void SyncFolder(const std::filesystem::path& path) {
   const auto dir = FolderOf(path);
+  g_folder_syncs.fetch_add(1);
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   Fd guard(fd);
@@ -149,8 +154,29 @@ void WriteAtomic(const std::filesystem::path& path, std::string_view bytes) {
     ::unlink(temp.c_str());
     Fail(err, "WriteAtomic", path, "cannot replace the file");
   }
-  SyncFolder(path);
+  if (t_batch == nullptr) {
+    SyncFolder(path);
+    return;
+  }
+  // One written path stands for its folder.
+  const auto folder = FolderOf(path);
+  auto& written = t_batch->written_;
+  if (std::none_of(written.begin(), written.end(), [&](const auto& p) { return FolderOf(p) == folder; })) {
+    written.push_back(path);
+  }
 }
+
+FolderSyncBatch::FolderSyncBatch() : outer_(t_batch) {
+  if (outer_ == nullptr) t_batch = this;
+}
+
+FolderSyncBatch::~FolderSyncBatch() {
+  if (outer_ != nullptr) return;
+  t_batch = nullptr;
+  for (const auto& path : written_) SyncFolder(path);
+}
+
+unsigned long long FolderSyncCount() { return g_folder_syncs.load(); }
 
 std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> removed;

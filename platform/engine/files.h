@@ -18,6 +18,26 @@ namespace engine::files {
 // temporary is removed first.
 void WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
 
+// While one lives on a thread, that thread's WriteAtomic calls leave the sync of the folder (what
+// makes a replace itself survive a power cut) to the end of the outermost batch, once per folder:
+// saves written together cost one folder sync. Each file's content still reaches the disk before
+// it replaces the target, so a cut before the batch ends leaves every target whole, old or new.
+class FolderSyncBatch {
+ public:
+  FolderSyncBatch();
+  ~FolderSyncBatch();
+  FolderSyncBatch(const FolderSyncBatch&) = delete;
+  FolderSyncBatch& operator=(const FolderSyncBatch&) = delete;
+
+ private:
+  FolderSyncBatch* outer_;
+  std::vector<std::filesystem::path> written_;  // a path written in each folder to sync
+  friend void WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+};
+
+// How many folder syncs this process has asked for (to see the batching at work).
+unsigned long long FolderSyncCount();
+
 // Removes what a write of a process that is gone left behind in `folder` (not in its subfolders):
 // regular files named exactly as WriteAtomic names its temporaries, "<target>.tmp-<pid>-<n>",
 // whose pid is neither this process nor any running one. A write of this process or of another

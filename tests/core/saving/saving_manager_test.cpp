@@ -13,6 +13,7 @@
 #include "core/game/a_game.h"
 #include "core/saving/json_data_storage_dirty.h"
 #include "platform/engine/component.h"
+#include "platform/engine/files.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "saving_test_support.h"
@@ -140,6 +141,19 @@ TEST_F(SavingManagerTest, AChangeFlaggedDuringAFrameIsSavedAtTheEndOfThatFrame) 
   changer->atFrame = 3;
   player_->RunFrames(6);
   EXPECT_EQ(Writes(), "cmp@f3");
+}
+
+// The saves of one end of frame are written one by one and share one sync of their folder.
+TEST_F(SavingManagerTest, TheSavesOfAnEndOfFrameShareOneFolderSync) {
+  auto a = Make("cmp");
+  auto b = Make("player");
+  player_->RunFrames(1);
+  a->SetDirty(DirtyFlag::OnEndOfFrame);
+  b->SetDirty(DirtyFlag::OnEndOfFrame);
+  const auto before = engine::files::FolderSyncCount();
+  player_->RunFrames(1);
+  EXPECT_EQ(Writes(), "player@f2 cmp@f2");
+  EXPECT_EQ(engine::files::FolderSyncCount(), before + 1);
 }
 
 TEST_F(SavingManagerTest, TheFirstDirtyStorageRegistersTheManagerAndTheLastOneRemovesIt) {

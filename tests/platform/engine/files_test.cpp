@@ -178,6 +178,51 @@ TEST_F(FilesTest, ThreadsWritingDifferentTargetsEachGetTheirOwnContent) {
   EXPECT_TRUE(Others(names).empty());
 }
 
+// ---- FolderSyncBatch
+
+// Writes in a batch land as they are made; their folders are synced once each, at the end of the
+// outermost batch, and only on the thread that holds it.
+TEST_F(FilesTest, ABatchSyncsEachFolderOnceAtItsEnd) {
+  const fs::path other = dir_ / "other";
+  fs::create_directory(other);
+  const auto before = engine::files::FolderSyncCount();
+  {
+    const engine::files::FolderSyncBatch batch;
+    engine::files::WriteAtomic(dir_ / "a.dat", "one");
+    engine::files::WriteAtomic(dir_ / "b.dat", "two");
+    {
+      const engine::files::FolderSyncBatch inner;
+      engine::files::WriteAtomic(other / "c.dat", "three");
+      engine::files::WriteAtomic(dir_ / "a.dat", "four");
+    }
+    EXPECT_EQ(engine::files::FolderSyncCount(), before);
+    EXPECT_EQ(engine::files::ReadAll(dir_ / "a.dat").value(), "four");
+    EXPECT_EQ(engine::files::ReadAll(other / "c.dat").value(), "three");
+    // Another thread's writes are not held by this thread's batch.
+    std::thread([&] { engine::files::WriteAtomic(dir_ / "d.dat", "five"); }).join();
+    EXPECT_EQ(engine::files::FolderSyncCount(), before + 1);
+  }
+  EXPECT_EQ(engine::files::FolderSyncCount(), before + 3);
+  // Without a batch, each write syncs its folder.
+  engine::files::WriteAtomic(dir_ / "b.dat", "six");
+  engine::files::WriteAtomic(dir_ / "b.dat", "seven");
+  EXPECT_EQ(engine::files::FolderSyncCount(), before + 5);
+  EXPECT_TRUE(Others({"a.dat", "b.dat", "d.dat", "other"}).empty());
+}
+
+// A write that fails inside a batch throws as it would outside one, and the batch still syncs
+// the folders of the writes that succeeded.
+TEST_F(FilesTest, AFailedWriteInABatchThrowsAndTheOthersAreSynced) {
+  const auto before = engine::files::FolderSyncCount();
+  {
+    const engine::files::FolderSyncBatch batch;
+    engine::files::WriteAtomic(dir_ / "a.dat", "one");
+    EXPECT_THROW(engine::files::WriteAtomic(dir_ / "missing" / "b.dat", "two"), std::system_error);
+  }
+  EXPECT_EQ(engine::files::FolderSyncCount(), before + 1);
+  EXPECT_EQ(engine::files::ReadAll(dir_ / "a.dat").value(), "one");
+}
+
 // Racing writers of one file must not collide on their temporaries, and the survivor is one
 // whole write, never a mix.
 TEST_F(FilesTest, ThreadsWritingOneTargetLeaveOneCompleteWrite) {
