@@ -214,10 +214,21 @@ void Animator::Install(std::shared_ptr<const AnimatorController> controller) {
           }
           return -1;
         };
+        auto parametersOf = [this](const AnimatorStateTransition& t) {
+          std::vector<int> indices;
+          for (const auto& condition : t.conditions) indices.push_back(FindParameter(StringToHash(condition.parameter)));
+          return indices;
+        };
         for (std::size_t si = 0; si < desc.states.size(); ++si) {
-          for (const auto& t : desc.states[si].transitions) l.states[si].targets.push_back(indexOf(t.destinationState));
+          for (const auto& t : desc.states[si].transitions) {
+            l.states[si].targets.push_back(indexOf(t.destinationState));
+            l.states[si].conditionParameters.push_back(parametersOf(t));
+          }
         }
-        for (const auto& t : desc.anyStateTransitions) l.anyTargets.push_back(indexOf(t.destinationState));
+        for (const auto& t : desc.anyStateTransitions) {
+          l.anyTargets.push_back(indexOf(t.destinationState));
+          l.anyConditionParameters.push_back(parametersOf(t));
+        }
         l.defaultState = desc.states.empty() ? -1 : (desc.defaultState.empty() ? 0 : indexOf(desc.defaultState));
 
         // The behaviours, one set for this animator.
@@ -525,9 +536,10 @@ void Animator::RaiseEvents(int layer, double from, double to, bool first) {
   }
 }
 
-bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
-  for (const AnimatorCondition& c : t.conditions) {
-    const int index = FindParameter(StringToHash(c.parameter));
+bool Animator::ConditionsHold(const AnimatorStateTransition& t, const std::vector<int>& parameters) const {
+  for (std::size_t ci = 0; ci < t.conditions.size(); ++ci) {
+    const AnimatorCondition& c = t.conditions[ci];
+    const int index = parameters[ci];
     if (index < 0) return false;
     const Value& v = values_[static_cast<std::size_t>(index)];
     const bool isInt = controller_->parameters[static_cast<std::size_t>(index)].type == ParamType::Int;
@@ -558,9 +570,8 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
   return true;
 }
 
-void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
-  for (const AnimatorCondition& c : t.conditions) {
-    const int index = FindParameter(StringToHash(c.parameter));
+void Animator::ConsumeTriggers(const std::vector<int>& parameters) {
+  for (const int index : parameters) {
     if (index >= 0 && controller_->parameters[static_cast<std::size_t>(index)].type == ParamType::Trigger) {
       values_[static_cast<std::size_t>(index)].b = false;
     }
@@ -571,26 +582,26 @@ bool Animator::TryTransitions(int layer) {
   LayerRuntime& l = layers_[static_cast<std::size_t>(layer)];
   const AnimatorControllerLayer& desc = controller_->layers[static_cast<std::size_t>(layer)];
   const double now = NormalizedTime(layer);
-  auto ready = [&](const AnimatorStateTransition& t) {
-    return (!t.hasExitTime || now >= static_cast<double>(t.exitTime)) && ConditionsHold(t);
+  auto ready = [&](const AnimatorStateTransition& t, const std::vector<int>& parameters) {
+    return (!t.hasExitTime || now >= static_cast<double>(t.exitTime)) && ConditionsHold(t, parameters);
   };
   for (std::size_t i = 0; i < desc.anyStateTransitions.size(); ++i) {
     const AnimatorStateTransition& t = desc.anyStateTransitions[i];
     const int target = l.anyTargets[i];
     if (target == l.state && !t.canTransitionToSelf) continue;
-    if (ready(t)) {
-      ConsumeTriggers(t);
+    if (ready(t, l.anyConditionParameters[i])) {
+      ConsumeTriggers(l.anyConditionParameters[i]);
       SwitchNow(layer, target, 0.0, false);
       return true;
     }
   }
   const AnimatorState& state = desc.states[static_cast<std::size_t>(l.state)];
-  const std::vector<int> targets = l.states[static_cast<std::size_t>(l.state)].targets;
+  const StateRuntime& runtime = l.states[static_cast<std::size_t>(l.state)];
   for (std::size_t i = 0; i < state.transitions.size(); ++i) {
     const AnimatorStateTransition& t = state.transitions[i];
-    if (ready(t)) {
-      ConsumeTriggers(t);
-      SwitchNow(layer, targets[i], 0.0, false);
+    if (ready(t, runtime.conditionParameters[i])) {
+      ConsumeTriggers(runtime.conditionParameters[i]);
+      SwitchNow(layer, runtime.targets[i], 0.0, false);
       return true;
     }
   }

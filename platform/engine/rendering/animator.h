@@ -254,6 +254,8 @@ class Animator final : public Behaviour {
     std::vector<int> machines;
     // Indices of the state's transitions' destinations, in order.
     std::vector<int> targets;
+    // For each transition, the index of each condition's parameter (-1 for none).
+    std::vector<std::vector<int>> conditionParameters;
     // The state's events by time.
     std::vector<int> eventOrder;
     std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
@@ -268,6 +270,7 @@ class Animator final : public Behaviour {
     std::vector<MachineRuntime> machines;
     std::unordered_map<int, int> stateByHash;
     std::vector<int> anyTargets;
+    std::vector<std::vector<int>> anyConditionParameters;
     int defaultState = -1;
     float weight = 1.0f;
     int state = -1;
@@ -305,8 +308,9 @@ class Animator final : public Behaviour {
   void CallStateHook(int layer, void (StateMachineBehaviour::*hook)(Animator*, const AnimatorStateInfo&, int),
                      const char* what);
   bool TryTransitions(int layer);
-  bool ConditionsHold(const AnimatorStateTransition& t) const;
-  void ConsumeTriggers(const AnimatorStateTransition& t);
+  // parameters: the index of each condition's parameter, as Install found them.
+  bool ConditionsHold(const AnimatorStateTransition& t, const std::vector<int>& parameters) const;
+  void ConsumeTriggers(const std::vector<int>& parameters);
 
   AnimatorStateInfo InfoOf(int layer) const;
   double NormalizedTime(int layer) const;
