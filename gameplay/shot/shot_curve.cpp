@@ -54,7 +54,10 @@ glm::vec3 ShotCurve::SideDirection(const glm::vec3& a) {
 
 glm::vec3 ShotCurve::Evaluate(float t) const {
   const glm::vec3 forward = _target - _origin;
-  const glm::vec3 side = SideDirection(forward);
+  return EvaluateAlong(t, forward, SideDirection(forward));
+}
+
+glm::vec3 ShotCurve::EvaluateAlong(float t, const glm::vec3& forward, const glm::vec3& side) const {
   const glm::vec3 base = _origin + forward * std::clamp(t, 0.0f, 1.0f);
   const float s = 2.0f * t - 1.0f;
   const float k = 1.0f - s * s;
@@ -62,10 +65,13 @@ glm::vec3 ShotCurve::Evaluate(float t) const {
 }
 
 void ShotCurve::UpdateLength() {
-  glm::vec3 previous = Evaluate(0.0f);
+  // The directions are the same at every sample: worked out once, with the same rounding.
+  const glm::vec3 forward = _target - _origin;
+  const glm::vec3 side = SideDirection(forward);
+  glm::vec3 previous = EvaluateAlong(0.0f, forward, side);
   float sum = 0.0f;
   for (int i = 1; i <= STEP_COUNT; ++i) {
-    const glm::vec3 p = Evaluate(static_cast<float>(i) * T_STEP);
+    const glm::vec3 p = EvaluateAlong(static_cast<float>(i) * T_STEP, forward, side);
     sum += Magnitude(p - previous);
     _lengthSamples[static_cast<std::size_t>(i - 1)] = sum;
     previous = p;

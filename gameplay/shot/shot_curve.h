@@ -50,6 +50,9 @@ class ShotCurve {
   static glm::vec3 SideDirection(const glm::vec3& forward);
 
  private:
+  // Evaluate with the curve's forward and side directions already worked out.
+  glm::vec3 EvaluateAlong(float t, const glm::vec3& forward, const glm::vec3& side) const;
+
   glm::vec3 _origin{0.0f};
   glm::vec3 _target{0.0f};
   float _amplitudeHeight = 0.0f;
