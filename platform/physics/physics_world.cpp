@@ -926,7 +926,9 @@ void PhysicsWorld::CollectPairs(std::vector<PairNow>& out) {
     const Actor* actor0 = ActorOf(m->getBody0());
     const Actor* actor1 = ActorOf(m->getBody1());
     if (actor0 == nullptr || actor1 == nullptr) continue;
-    // A manifold's points nearly always belong to one pair of colliders.
+    // A manifold's points nearly always belong to one pair of colliders; between two actors of one
+    // collider each, always (a point of another index names no collider).
+    const bool onePair = actor0->children.size() == 1 && actor1->children.size() == 1;
     std::size_t last = out.size();
     for (int j = 0; j < points; ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
@@ -951,7 +953,10 @@ void PhysicsWorld::CollectPairs(std::vector<PairNow>& out) {
         pair.known = Touching(key);
       }
       PairNow& pair = out[last];
-      if (pair.known) continue;
+      if (pair.known) {
+        if (onePair) break;
+        continue;
+      }
       // Bullet's normal points from body 1 towards body 0.
       glm::vec3 normal = ToGlm(p.m_normalWorldOnB);
       if (!zeroFirst) normal = -normal;
