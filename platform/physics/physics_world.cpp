@@ -50,17 +50,27 @@ Actor* ActorOf(const btCollisionObject* object) {
   return object != nullptr ? static_cast<Actor*>(object->getUserPointer()) : nullptr;
 }
 
+struct Surface {
+  float friction = PhysicMaterial::kDefaultFriction;
+  float bounciness = PhysicMaterial::kDefaultBounciness;
+};
+
+// Read when a contact is made, not copied before every step: most colliders touch nothing.
+Surface SurfaceOf(const ChildInfo* info) {
+  if (info == nullptr) return {};
+  if (info->collider == nullptr) return {info->friction, info->bounciness};
+  const PhysicMaterial* m = info->collider->sharedMaterial();
+  if (m == nullptr) return {};
+  return {m->dynamicFriction(), m->bounciness()};
+}
+
 // The surfaces of two colliders meet with the average of their friction and bounciness.
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
                       const btCollisionObjectWrapper* wrap1, int, int) {
-  const ChildInfo* a = InfoOf(wrap0->getCollisionShape());
-  const ChildInfo* b = InfoOf(wrap1->getCollisionShape());
-  const float f0 = a != nullptr ? a->friction : PhysicMaterial::kDefaultFriction;
-  const float f1 = b != nullptr ? b->friction : PhysicMaterial::kDefaultFriction;
-  const float r0 = a != nullptr ? a->bounciness : PhysicMaterial::kDefaultBounciness;
-  const float r1 = b != nullptr ? b->bounciness : PhysicMaterial::kDefaultBounciness;
-  point.m_combinedFriction = 0.5f * (f0 + f1);
-  point.m_combinedRestitution = 0.5f * (r0 + r1);
+  const Surface a = SurfaceOf(InfoOf(wrap0->getCollisionShape()));
+  const Surface b = SurfaceOf(InfoOf(wrap1->getCollisionShape()));
+  point.m_combinedFriction = 0.5f * (a.friction + b.friction);
+  point.m_combinedRestitution = 0.5f * (a.bounciness + b.bounciness);
   return true;
 }
 
@@ -463,17 +473,8 @@ void PhysicsWorld::CheckCollider(Collider* collider) {
   ColliderState& s = *collider->state_;
   Actor* a = s.actor;
   if (a == nullptr) return;
-  const GameObject* go = collider->GetGameObject();
-  if (s.built && s.childIndex >= 0 && static_cast<std::size_t>(s.childIndex) < a->children.size()) {
-    ChildInfo& info = *a->children[static_cast<std::size_t>(s.childIndex)];
-    if (info.collider == collider) {
-      // Materials are read as they are now; a layer change needs new pairs.
-      const PhysicMaterial* m = collider->sharedMaterial();
-      info.friction = m != nullptr ? m->dynamicFriction() : PhysicMaterial::kDefaultFriction;
-      info.bounciness = m != nullptr ? m->bounciness() : PhysicMaterial::kDefaultBounciness;
-      if (info.layer != go->layer()) a->dirty = true;
-    }
-  }
+  // A layer change needs new pairs.
+  if (s.built && s.layer != collider->GetGameObject()->layer()) a->dirty = true;
   if (a->dirty) return;
   if (!s.built) {
     a->dirty = true;
@@ -554,6 +555,7 @@ void PhysicsWorld::Rebuild(Actor& actor) {
     ColliderState& cs = *c->state_;
     cs.childIndex = static_cast<int>(children.size());
     cs.built = true;
+    cs.layer = info->layer;
     cs.position = t->position();
     cs.rotation = t->rotation();
     cs.scale = t->lossyScale();

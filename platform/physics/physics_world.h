@@ -57,6 +57,7 @@ struct ChildInfo {
   int serial = 0;
   int layer = 0;
   bool trigger = false;
+  // The material as built; a collider still in place is read as it is now.
   float friction = PhysicMaterial::kDefaultFriction;
   float bounciness = PhysicMaterial::kDefaultBounciness;
 };
@@ -98,6 +99,7 @@ struct ColliderState {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};
   glm::mat4 chain{1.0f};
+  int layer = 0;  // its object's layer when built
   // The static collider's transform's world version when last looked at.
   std::uint64_t version = 0;
 };
