@@ -726,12 +726,14 @@ void PhysicsWorld::Sync() {
   }
   if (structureDirty_) Reassign();
   for (Collider* c : colliders_) CheckCollider(c);
-  for (Rigidbody* b : bodies_) CheckBody(b);
   for (Collider* c : colliders_) {
     Actor* own = c->state_->ownActor.get();
     if (own != nullptr && own == c->state_->actor && own->dirty) Rebuild(*own);
   }
+  // A body's shapes depend on its own colliders and scale only: the static ones built above
+  // change nothing here.
   for (Rigidbody* b : bodies_) {
+    CheckBody(b);
     BodyState& s = *b->state_;
     bool rebuilt = false;
     if (s.solid.dirty) {
