@@ -214,7 +214,9 @@ double ThreadMicros() {
 double ContactPoints(btCollisionWorld& world) {
   btDispatcher* dispatcher = world.getDispatcher();
   int points = 0;
-  for (int i = 0; i < dispatcher->getNumManifolds(); ++i) points += dispatcher->getManifoldByIndexInternal(i)->getNumContacts();
+  for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+    points += dispatcher->getManifoldByIndexInternal(i)->getNumContacts();
+  }
   return static_cast<double>(points);
 }
 

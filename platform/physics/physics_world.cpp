@@ -364,11 +364,13 @@ void PhysicsWorld::Detach(Collider* collider) {
 }
 
 void PhysicsWorld::ErasePairsOf(int serial) {
-  std::erase_if(pairs_, [serial](const PairEntry& e) { return e.first.first == serial || e.first.second == serial; });
+  std::erase_if(pairs_,
+                [serial](const PairEntry& e) { return e.first.first == serial || e.first.second == serial; });
 }
 
 bool PhysicsWorld::Touching(const PairKey& key) const {
-  auto at = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const PairEntry& e, const PairKey& k) { return e.first < k; });
+  auto at = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                             [](const PairEntry& e, const PairKey& k) { return e.first < k; });
   return at != pairs_.end() && at->first == key;
 }
 
@@ -903,7 +905,9 @@ void PhysicsWorld::WriteBack() {
   }
   // Parents first, so that a parent's move does not carry a child away from its own pose.
   auto shallower = [](const auto& x, const auto& y) { return x.first < y.first; };
-  if (!std::is_sorted(moved.begin(), moved.end(), shallower)) std::stable_sort(moved.begin(), moved.end(), shallower);
+  if (!std::is_sorted(moved.begin(), moved.end(), shallower)) {
+    std::stable_sort(moved.begin(), moved.end(), shallower);
+  }
   for (auto& [depth, b] : moved) {
     BodyState& s = *b->state_;
     const btTransform pose = s.rigid->getWorldTransform() * s.fromPrincipal;
@@ -969,7 +973,9 @@ void PhysicsWorld::CollectPairs(std::vector<PairNow>& out) {
     }
   }
   // One entry per pair, in key order, its contacts in the order met.
-  auto earlier = [](const PairNow& x, const PairNow& y) { return x.key < y.key || (x.key == y.key && x.order < y.order); };
+  auto earlier = [](const PairNow& x, const PairNow& y) {
+    return x.key < y.key || (x.key == y.key && x.order < y.order);
+  };
   if (!std::is_sorted(out.begin(), out.end(), earlier)) std::sort(out.begin(), out.end(), earlier);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {

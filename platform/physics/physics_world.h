@@ -111,10 +111,10 @@ struct BodyState {
   Actor triggers;
   // After the actors: the body goes before the shape it uses.
   std::unique_ptr<btRigidBody> rigid;
-  btTransform principal = btTransform::getIdentity();  // centre of mass frame in the body's frame
-  btTransform fromPrincipal = btTransform::getIdentity();  // principal.inverse(), kept for the write-back
-  btVector3 unitInertia{0.1f, 0.1f, 0.1f};             // principal inertia per unit of mass
-  float sweepRadius = 0.0f;                            // smallest half extent of the solid shape
+  btTransform principal = btTransform::getIdentity();      // centre of mass frame in the body's frame
+  btTransform fromPrincipal = btTransform::getIdentity();  // principal.inverse(), for the write-back
+  btVector3 unitInertia{0.1f, 0.1f, 0.1f};                 // principal inertia per unit of mass
+  float sweepRadius = 0.0f;                                // smallest half extent of the solid shape
   glm::vec3 kinematicVelocity{0.0f};
   glm::vec3 kinematicAngularVelocity{0.0f};
   // The transform's pose as last seen by the world.
