@@ -15,6 +15,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 
 namespace {
 
@@ -209,6 +210,16 @@ double ThreadMicros() {
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
+// The contact points a world holds: the solver's work grows with them.
+double ContactPoints(btCollisionWorld& world) {
+  btDispatcher* dispatcher = world.getDispatcher();
+  int points = 0;
+  for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+    points += dispatcher->getManifoldByIndexInternal(i)->getNumContacts();
+  }
+  return static_cast<double>(points);
+}
+
 void BM_PhysicsTurningUnderScaledParents(benchmark::State& state) {
   TurningStage stage;
   RawTurningStage raw(false);
@@ -224,6 +235,9 @@ void BM_PhysicsTurningUnderScaledParents(benchmark::State& state) {
   double bullet = 0.0;
   double bulletCompounds = 0.0;
   long long steps = 0;
+  double layerPoints = 0.0;
+  double bulletPoints = 0.0;
+  double bulletCompoundsPoints = 0.0;
   for (auto _ : state) {
     const double t0 = ThreadMicros();
     stage.Step();
@@ -236,12 +250,19 @@ void BM_PhysicsTurningUnderScaledParents(benchmark::State& state) {
     bullet += t2 - t1;
     bulletCompounds += t3 - t2;
     ++steps;
+    layerPoints += ContactPoints(engine::detail::PhysicsWorld::Find()->Dynamics());
+    bulletPoints += ContactPoints(raw.world);
+    bulletCompoundsPoints += ContactPoints(rawCompounds.world);
   }
   const double n = static_cast<double>(steps);
   state.counters["layer_us"] = layer / n;
   state.counters["bullet_us"] = bullet / n;
   state.counters["bullet_compounds_us"] = bulletCompounds / n;
   state.counters["ratio"] = layer / bullet;
+  // Contact points a step: bare boxes keep fewer than compounds, and the layer keeps the compounds'.
+  state.counters["layer_points"] = layerPoints / n;
+  state.counters["bullet_points"] = bulletPoints / n;
+  state.counters["bullet_compounds_points"] = bulletCompoundsPoints / n;
   state.counters["rebuilds"] = static_cast<double>(engine::Physics::RebuildCount() - builtBefore);
   state.SetLabel(std::to_string(kTurningBodies) +
                  " turning bodies; time is the layer's frame and Bullet's steps (boxes, compounds) together");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cxxabi.h>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -49,17 +50,27 @@ Actor* ActorOf(const btCollisionObject* object) {
   return object != nullptr ? static_cast<Actor*>(object->getUserPointer()) : nullptr;
 }
 
+struct Surface {
+  float friction = PhysicMaterial::kDefaultFriction;
+  float bounciness = PhysicMaterial::kDefaultBounciness;
+};
+
+// Read when a contact is made, not copied before every step: most colliders touch nothing.
+Surface SurfaceOf(const ChildInfo* info) {
+  if (info == nullptr) return {};
+  if (info->collider == nullptr) return {info->friction, info->bounciness};
+  const PhysicMaterial* m = info->collider->sharedMaterial();
+  if (m == nullptr) return {};
+  return {m->dynamicFriction(), m->bounciness()};
+}
+
 // The surfaces of two colliders meet with the average of their friction and bounciness.
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
                       const btCollisionObjectWrapper* wrap1, int, int) {
-  const ChildInfo* a = InfoOf(wrap0->getCollisionShape());
-  const ChildInfo* b = InfoOf(wrap1->getCollisionShape());
-  const float f0 = a != nullptr ? a->friction : PhysicMaterial::kDefaultFriction;
-  const float f1 = b != nullptr ? b->friction : PhysicMaterial::kDefaultFriction;
-  const float r0 = a != nullptr ? a->bounciness : PhysicMaterial::kDefaultBounciness;
-  const float r1 = b != nullptr ? b->bounciness : PhysicMaterial::kDefaultBounciness;
-  point.m_combinedFriction = 0.5f * (f0 + f1);
-  point.m_combinedRestitution = 0.5f * (r0 + r1);
+  const Surface a = SurfaceOf(InfoOf(wrap0->getCollisionShape()));
+  const Surface b = SurfaceOf(InfoOf(wrap1->getCollisionShape()));
+  point.m_combinedFriction = 0.5f * (a.friction + b.friction);
+  point.m_combinedRestitution = 0.5f * (a.bounciness + b.bounciness);
   return true;
 }
 
@@ -353,13 +364,14 @@ void PhysicsWorld::Detach(Collider* collider) {
 }
 
 void PhysicsWorld::ErasePairsOf(int serial) {
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->first.first == serial || it->first.second == serial) {
-      it = pairs_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  std::erase_if(pairs_,
+                [serial](const PairEntry& e) { return e.first.first == serial || e.first.second == serial; });
+}
+
+bool PhysicsWorld::Touching(const PairKey& key) const {
+  auto at = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                             [](const PairEntry& e, const PairKey& k) { return e.first < k; });
+  return at != pairs_.end() && at->first == key;
 }
 
 // ---- body properties ----
@@ -463,17 +475,8 @@ void PhysicsWorld::CheckCollider(Collider* collider) {
   ColliderState& s = *collider->state_;
   Actor* a = s.actor;
   if (a == nullptr) return;
-  const GameObject* go = collider->GetGameObject();
-  if (s.built && s.childIndex >= 0 && static_cast<std::size_t>(s.childIndex) < a->children.size()) {
-    ChildInfo& info = *a->children[static_cast<std::size_t>(s.childIndex)];
-    if (info.collider == collider) {
-      // Materials are read as they are now; a layer change needs new pairs.
-      const PhysicMaterial* m = collider->sharedMaterial();
-      info.friction = m != nullptr ? m->dynamicFriction() : PhysicMaterial::kDefaultFriction;
-      info.bounciness = m != nullptr ? m->bounciness() : PhysicMaterial::kDefaultBounciness;
-      if (info.layer != go->layer()) a->dirty = true;
-    }
-  }
+  // A layer change needs new pairs.
+  if (s.built && s.layer != collider->GetGameObject()->layer()) a->dirty = true;
   if (a->dirty) return;
   if (!s.built) {
     a->dirty = true;
@@ -554,6 +557,7 @@ void PhysicsWorld::Rebuild(Actor& actor) {
     ColliderState& cs = *c->state_;
     cs.childIndex = static_cast<int>(children.size());
     cs.built = true;
+    cs.layer = info->layer;
     cs.position = t->position();
     cs.rotation = t->rotation();
     cs.scale = t->lossyScale();
@@ -586,6 +590,7 @@ void PhysicsWorld::Rebuild(Actor& actor) {
       }
       compound->recalculateLocalAabb();
       s.principal = principal;
+      s.fromPrincipal = s.principal.inverse();
       s.unitInertia = inertia.absolute();
       s.unitInertia.setMax(btVector3(1e-6f, 1e-6f, 1e-6f));
       btVector3 lo;
@@ -596,6 +601,7 @@ void PhysicsWorld::Rebuild(Actor& actor) {
       if (!keepCompounds_) used = StandAlone(*compound);
     } else {
       s.principal.setIdentity();
+      s.fromPrincipal = s.principal.inverse();
       s.unitInertia = btVector3(0.1f, 0.1f, 0.1f);
       s.sweepRadius = 0.0f;
     }
@@ -722,12 +728,14 @@ void PhysicsWorld::Sync() {
   }
   if (structureDirty_) Reassign();
   for (Collider* c : colliders_) CheckCollider(c);
-  for (Rigidbody* b : bodies_) CheckBody(b);
   for (Collider* c : colliders_) {
     Actor* own = c->state_->ownActor.get();
     if (own != nullptr && own == c->state_->actor && own->dirty) Rebuild(*own);
   }
+  // A body's shapes depend on its own colliders and scale only: the static ones built above
+  // change nothing here.
   for (Rigidbody* b : bodies_) {
+    CheckBody(b);
     BodyState& s = *b->state_;
     bool rebuilt = false;
     if (s.solid.dirty) {
@@ -759,19 +767,19 @@ void PhysicsWorld::Step(float dt) {
     s.triggers.stepVelocity = v;
   }
   // Bullet sweeps only convex bodies, and ours are compounds: the continuous ones are swept here.
-  std::vector<std::pair<Rigidbody*, btVector3>> sweeps;
+  sweeps_.clear();
   for (Rigidbody* b : bodies_) {
     const BodyState& s = *b->state_;
     if (b->isKinematic_ || b->detectionMode_ == CollisionDetectionMode::Discrete || !s.solid.inWorld ||
         s.sweepRadius <= 0.0f) {
       continue;
     }
-    sweeps.emplace_back(b, s.rigid->getWorldTransform().getOrigin());
+    sweeps_.emplace_back(b, s.rigid->getWorldTransform().getOrigin());
   }
   stepping_ = true;
   dynamics_.stepSimulation(dt, 0, dt);
   stepping_ = false;
-  for (const auto& [b, from] : sweeps) Sweep(b, from);
+  for (const auto& [b, from] : sweeps_) Sweep(b, from);
   WriteBack();
   CollectPairs(pairsNow_);
   std::vector<Event> events = Compare(pairsNow_);
@@ -809,7 +817,9 @@ std::vector<PhysicsWorld::Event> PhysicsWorld::Compare(std::vector<PairNow>& now
     e.contacts = std::move(p.contacts);
     (p.trigger ? events : collisionEvents).push_back(std::move(e));
   };
-  std::map<PairKey, PairRecord> next;
+  std::vector<PairEntry>& next = nextPairs_;
+  next.clear();
+  next.reserve(std::max(pairs_.size(), now.size()));
   auto it = pairs_.begin();
   auto jt = now.begin();
   while (it != pairs_.end() || jt != now.end()) {
@@ -817,18 +827,18 @@ std::vector<PhysicsWorld::Event> PhysicsWorld::Compare(std::vector<PairNow>& now
       ended(it->second);
       ++it;
     } else if (it == pairs_.end() || jt->key < it->first) {
-      next.emplace_hint(next.end(), jt->key, PairRecord{Ref<Collider>(jt->a), Ref<Collider>(jt->b), jt->trigger});
+      next.emplace_back(jt->key, PairRecord{Ref<Collider>(jt->a), Ref<Collider>(jt->b), jt->trigger});
       begun(*jt);
       ++jt;
     } else {
       // The same two colliders (serials are never reused): the record goes on as it is.
-      next.emplace_hint(next.end(), jt->key, std::move(it->second));
+      next.emplace_back(jt->key, std::move(it->second));
       ++it;
       ++jt;
     }
   }
   // Handlers that remove colliders edit the new set.
-  pairs_ = std::move(next);
+  pairs_.swap(next);
   // Triggers' callbacks first.
   for (auto& e : collisionEvents) events.push_back(std::move(e));
   return events;
@@ -885,7 +895,8 @@ void PhysicsWorld::Sweep(Rigidbody* body, const btVector3& from) {
 }
 
 void PhysicsWorld::WriteBack() {
-  std::vector<std::pair<int, Rigidbody*>> moved;
+  std::vector<std::pair<int, Rigidbody*>>& moved = moved_;
+  moved.clear();
   for (Rigidbody* b : bodies_) {
     BodyState& s = *b->state_;
     if (b->isKinematic_ || !s.solid.inWorld) continue;
@@ -893,10 +904,13 @@ void PhysicsWorld::WriteBack() {
     moved.emplace_back(Depth(b->GetTransform()), b);
   }
   // Parents first, so that a parent's move does not carry a child away from its own pose.
-  std::stable_sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  auto shallower = [](const auto& x, const auto& y) { return x.first < y.first; };
+  if (!std::is_sorted(moved.begin(), moved.end(), shallower)) {
+    std::stable_sort(moved.begin(), moved.end(), shallower);
+  }
   for (auto& [depth, b] : moved) {
     BodyState& s = *b->state_;
-    const btTransform pose = s.rigid->getWorldTransform() * s.principal.inverse();
+    const btTransform pose = s.rigid->getWorldTransform() * s.fromPrincipal;
     b->GetTransform()->SetPositionAndRotation(ToGlm(pose.getOrigin()), glm::normalize(ToGlm(pose.getRotation())));
     s.written = s.rigid->getWorldTransform();
   }
@@ -920,7 +934,9 @@ void PhysicsWorld::CollectPairs(std::vector<PairNow>& out) {
     const Actor* actor0 = ActorOf(m->getBody0());
     const Actor* actor1 = ActorOf(m->getBody1());
     if (actor0 == nullptr || actor1 == nullptr) continue;
-    // A manifold's points nearly always belong to one pair of colliders.
+    // A manifold's points nearly always belong to one pair of colliders; between two actors of one
+    // collider each, always (a point of another index names no collider).
+    const bool onePair = actor0->children.size() == 1 && actor1->children.size() == 1;
     std::size_t last = out.size();
     for (int j = 0; j < points; ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
@@ -937,14 +953,18 @@ void PhysicsWorld::CollectPairs(std::vector<PairNow>& out) {
         last = out.size();
         PairNow& pair = out.emplace_back();
         pair.key = key;
+        pair.order = static_cast<int>(last);
         pair.a = a->collider;
         pair.b = b->collider;
         pair.trigger = a->trigger || b->trigger;
         // Only a pair that begins hands its contacts on.
-        pair.known = pairs_.count(key) != 0;
+        pair.known = Touching(key);
       }
       PairNow& pair = out[last];
-      if (pair.known) continue;
+      if (pair.known) {
+        if (onePair) break;
+        continue;
+      }
       // Bullet's normal points from body 1 towards body 0.
       glm::vec3 normal = ToGlm(p.m_normalWorldOnB);
       if (!zeroFirst) normal = -normal;
@@ -953,7 +973,10 @@ void PhysicsWorld::CollectPairs(std::vector<PairNow>& out) {
     }
   }
   // One entry per pair, in key order, its contacts in the order met.
-  std::stable_sort(out.begin(), out.end(), [](const PairNow& x, const PairNow& y) { return x.key < y.key; });
+  auto earlier = [](const PairNow& x, const PairNow& y) {
+    return x.key < y.key || (x.key == y.key && x.order < y.order);
+  };
+  if (!std::is_sorted(out.begin(), out.end(), earlier)) std::sort(out.begin(), out.end(), earlier);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (kept > 0 && out[kept - 1].key == out[i].key) {

@@ -18,7 +18,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -58,6 +57,7 @@ struct ChildInfo {
   int serial = 0;
   int layer = 0;
   bool trigger = false;
+  // The material as built; a collider still in place is read as it is now.
   float friction = PhysicMaterial::kDefaultFriction;
   float bounciness = PhysicMaterial::kDefaultBounciness;
 };
@@ -99,6 +99,7 @@ struct ColliderState {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};
   glm::mat4 chain{1.0f};
+  int layer = 0;  // its object's layer when built
   // The static collider's transform's world version when last looked at.
   std::uint64_t version = 0;
 };
@@ -110,9 +111,10 @@ struct BodyState {
   Actor triggers;
   // After the actors: the body goes before the shape it uses.
   std::unique_ptr<btRigidBody> rigid;
-  btTransform principal = btTransform::getIdentity();  // centre of mass frame in the body's frame
-  btVector3 unitInertia{0.1f, 0.1f, 0.1f};             // principal inertia per unit of mass
-  float sweepRadius = 0.0f;                            // smallest half extent of the solid shape
+  btTransform principal = btTransform::getIdentity();      // centre of mass frame in the body's frame
+  btTransform fromPrincipal = btTransform::getIdentity();  // principal.inverse(), for the write-back
+  btVector3 unitInertia{0.1f, 0.1f, 0.1f};                 // principal inertia per unit of mass
+  float sweepRadius = 0.0f;                                // smallest half extent of the solid shape
   glm::vec3 kinematicVelocity{0.0f};
   glm::vec3 kinematicAngularVelocity{0.0f};
   // The transform's pose as last seen by the world.
@@ -180,6 +182,7 @@ class PhysicsWorld {
   using PairKey = std::pair<int, int>;
   struct PairNow {
     PairKey key;
+    int order = 0;  // as met, so that sorting keeps the contacts' order
     Collider* a = nullptr;
     Collider* b = nullptr;
     bool trigger = false;
@@ -224,6 +227,7 @@ class PhysicsWorld {
   void Dispatch(std::vector<Event>& events);
   void Deliver(const Event& event, bool sideA);
   void ErasePairsOf(int serial);
+  bool Touching(const PairKey& key) const;
 
   Player* owner_;
   btDefaultCollisionConfiguration configuration_;
@@ -235,8 +239,14 @@ class PhysicsWorld {
 
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
-  std::map<PairKey, PairRecord> pairs_;
-  std::vector<PairNow> pairsNow_;  // kept between steps for its room
+  // The touching pairs of the last step, in key order.
+  using PairEntry = std::pair<PairKey, PairRecord>;
+  std::vector<PairEntry> pairs_;
+  // Kept between steps for their room.
+  std::vector<PairNow> pairsNow_;
+  std::vector<PairEntry> nextPairs_;
+  std::vector<std::pair<int, Rigidbody*>> moved_;
+  std::vector<std::pair<Rigidbody*, btVector3>> sweeps_;
   int serial_ = 0;
   long long rebuilds_ = 0;
   unsigned matrixVersion_ = 0;

@@ -363,5 +363,30 @@ TEST_F(Contacts, BouncinessAveragesWithTheOtherSurface) {
   }
 }
 
+// A material is read as it is when contacts are made: an edit reaches a sliding box at once,
+// without building its shape anew.
+TEST_F(Contacts, AMaterialEditedWhileTouchingTakesHoldWithoutARebuild) {
+  engine::PhysicMaterial ice;
+  ice.SetDynamicFriction(0.0f);
+  Ground()->GetComponent<Collider>()->SetSharedMaterial(&ice);
+  engine::PhysicMaterial sole;
+  sole.SetDynamicFriction(0.0f);
+  GameObject* crate = Box({0.0f, 0.25f, 0.0f}, glm::vec3(0.5f), "crate", true);
+  crate->GetComponent<Collider>()->SetSharedMaterial(&sole);
+  auto* body = crate->GetComponent<Rigidbody>();
+  Steps(10);
+  body->SetVelocity({3.0f, 0.0f, 0.0f});
+  Steps(10);
+  const float gliding = body->velocity().x;
+  EXPECT_GT(gliding, 2.9f) << "nothing holds it back on ice";
+
+  const long long built = Physics::RebuildCount();
+  sole.SetDynamicFriction(1.0f);
+  Steps(10);
+  // Half of 1.0 against 0 slows it by about 0.5 g in 0.2 s, some 1 m/s.
+  EXPECT_LT(body->velocity().x, gliding - 0.5f);
+  EXPECT_EQ(Physics::RebuildCount(), built);
+}
+
 }  // namespace
 }  // namespace physicstest
