@@ -223,6 +223,8 @@ PhysicsWorld::PhysicsWorld(Player* owner)
     : owner_(owner), dispatcher_(&configuration_), dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
   dispatcher_.setNearCallback(&NearCallback);
+  // Asleep and static objects keep their boxes; whatever moves one from code updates it there.
+  dynamics_.setForceUpdateAllAabbs(false);
   dynamics_.setGravity(ToBt(Physics::gravity()));
   matrixVersion_ = CollisionMatrixVersion();
   if (liveWorlds++ == 0) {

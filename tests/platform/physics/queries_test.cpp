@@ -104,6 +104,33 @@ TEST_F(Queries, QueriesSeeMovesAndChangesMadeSinceTheLastStep) {
   EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f}, 10.0f));
 }
 
+// A body asleep and a static box keep their bounds while nothing moves them; moved from code,
+// each is found where it now is, by a query and by what falls on it.
+TEST_F(Queries, ABodyAsleepOrAStaticBoxMovedFromCodeIsFoundWhereItNowIs) {
+  Ground();
+  GameObject* crate = Box({0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), "crate", true);
+  GameObject* wall = Box({0.0f, 0.5f, 10.0f}, glm::vec3(1.0f), "wall", false);
+  Seconds(3.0f);
+  ASSERT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping());
+  crate->GetTransform()->SetPosition({5.0f, 0.5f, 0.0f});
+  wall->GetTransform()->SetPosition({-5.0f, 0.5f, 0.0f});
+  Steps(1);
+  auto below = [](float x) {
+    RaycastHit hit;
+    const bool any = Physics::Raycast({x, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hit, 10.0f);
+    return any ? hit.collider()->GetGameObject()->Name() : std::string();
+  };
+  EXPECT_EQ(below(5.0f), "crate");
+  EXPECT_EQ(below(-5.0f), "wall");
+  EXPECT_EQ(below(0.0f), "ground");
+  // Balls dropped on both come to rest on their tops.
+  GameObject* onCrate = Ball({5.0f, 3.0f, 0.0f});
+  GameObject* onWall = Ball({-5.0f, 3.0f, 0.0f});
+  Seconds(2.0f);
+  EXPECT_NEAR(onCrate->GetTransform()->position().y, 1.25f, 0.05f);
+  EXPECT_NEAR(onWall->GetTransform()->position().y, 1.25f, 0.05f);
+}
+
 TEST_F(Queries, OrientedBoxOverlapRightAfterInstantiationWithACap) {
   // A row of five small markers along local x, plus a trigger and one marker on layer 9.
   engine::Resources::RegisterTemplate("row", [](GameObject& root) {
