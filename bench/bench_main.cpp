@@ -69,10 +69,22 @@ class PairingReporter final : public benchmark::ConsoleReporter {
     for (const Run& run : reports) {
       if (run.error_occurred) continue;
       const double ns = run.GetAdjustedRealTime() * Nanoseconds(run.time_unit);
+      std::string name;
       if (run.run_type == Run::RT_Aggregate) {
-        if (run.aggregate_name == "median") times_[run.run_name.str()] = ns;
+        if (run.aggregate_name != "median") continue;
+        name = run.run_name.str();
       } else if (run.repetitions <= 1) {
-        times_[run.benchmark_name()] = ns;
+        name = run.benchmark_name();
+      } else {
+        continue;
+      }
+      times_[name] = ns;
+      // A benchmark that times two things in one run reports them as counters in microseconds,
+      // kept as "<benchmark>:<counter>".
+      for (const auto& [counter, value] : run.counters) {
+        if (counter.size() > 3 && counter.compare(counter.size() - 3, 3, "_us") == 0) {
+          times_[name + ":" + counter] = value.value * 1e3;
+        }
       }
     }
   }

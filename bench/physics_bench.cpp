@@ -13,6 +13,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "bench_support.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
@@ -268,5 +269,10 @@ void BM_PhysicsTurningUnderScaledParents(benchmark::State& state) {
                  " turning bodies; time is the layer's frame and Bullet's steps (boxes, compounds) together");
 }
 BENCHMARK(BM_PhysicsTurningUnderScaledParents)->Unit(benchmark::kMicrosecond);
+// Against raw Bullet with bare boxes, and with the compounds of one box the bodies once were.
+ZINDLE_BENCH_AGAINST("BM_PhysicsTurningUnderScaledParents:layer_us",
+                     "BM_PhysicsTurningUnderScaledParents:bullet_us", 1.2);
+ZINDLE_BENCH_AGAINST("BM_PhysicsTurningUnderScaledParents:layer_us",
+                     "BM_PhysicsTurningUnderScaledParents:bullet_compounds_us", 1.2);
 
 }  // namespace
