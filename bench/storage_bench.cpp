@@ -7,7 +7,7 @@
 // Each benchmark writes into a directory of its own (bench_support.h): in memory for the round
 // trip, so a flush to disk, which no in-memory step can be compared with, does not dominate; on the
 // disk for "StorageSave1KBOnDisk", the cost of a small save with its two flushes (the file and its
-// folder). The settings are made up for the run: these files are thrown away.
+// folder), and "StorageSave1KBOnDiskUnchanged", a save that finds the file as it would write it. The settings are made up for the run: these files are thrown away.
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +70,10 @@ void Fill(BenchRecordSO& record) {
   }
 }
 
+// A storage leaves a file that already holds the record's bytes alone; a benchmark of the write
+// changes the record between saves (two levels of one length, so the file keeps its size).
+void Touch(BenchRecordSO& record) { record.lvl = record.lvl == 137 ? 138 : 137; }
+
 struct Fixture {
   Fixture() {
     std::random_device rd;
@@ -125,6 +129,7 @@ void StorageRoundTrip(benchmark::State& state) {
   zindle::JsonDataStorage<BenchRecordSO> storage("bench", f.keyWord, false);
   Fill(*storage.Data());
   for (auto _ : state) {
+    Touch(*storage.Data());
     storage.Save();
     storage.Load(true);
     benchmark::DoNotOptimize(storage.Data()->items.size());
@@ -164,6 +169,7 @@ void RoundTripAgainstParts(benchmark::State& state) {
   double storageSeconds = 0;
   double partsSeconds = 0;
   for (auto _ : state) {
+    Touch(*storage.Data());
     const auto t0 = Clock::now();
     storage.Save();
     storage.Load(true);
@@ -190,9 +196,25 @@ void StorageSave1KBOnDisk(benchmark::State& state) {
   zindle::JsonDataStorage<BenchRecordSO> storage("bench", f.keyWord, false);
   Fill(*storage.Data());
   storage.Data()->items.resize(17);
-  for (auto _ : state) storage.Save();
+  for (auto _ : state) {
+    Touch(*storage.Data());
+    storage.Save();
+  }
   state.counters["json_bytes"] = static_cast<double>(engine::json::Dump(engine::json::ToJson(*storage.Data())).size());
 }
 BENCHMARK(StorageSave1KBOnDisk)->Unit(benchmark::kMicrosecond);
+
+// The same save when the record has not changed since the last one: the file is read back and
+// compared, not written.
+void StorageSave1KBOnDiskUnchanged(benchmark::State& state) {
+  Fixture& f = Shared();
+  const zindle::bench::BenchDirectory dir("storage-disk", zindle::bench::BenchDirectory::Medium::Disk);
+  zindle::JsonDataStorage<BenchRecordSO> storage("bench", f.keyWord, false);
+  Fill(*storage.Data());
+  storage.Data()->items.resize(17);
+  storage.Save();
+  for (auto _ : state) storage.Save();
+}
+BENCHMARK(StorageSave1KBOnDiskUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
