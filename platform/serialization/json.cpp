@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace engine::json {
 
@@ -277,9 +279,10 @@ void Write(std::string& out, const Json& j, bool indented, int depth) {
   throw JsonError("[Json]", "Dump() - the document holds a value JSON text cannot represent");
 }
 
-// True once the text opens more than kMaxDepth arrays and objects inside one another. A scan
-// rather than the parser's own depth, so the refusal costs one pass and no document; brackets
-// inside strings do not count. Text that is not JSON is left for the parser to refuse.
+// True once the text opens more than kMaxDepth arrays and objects inside one another; brackets
+// inside strings do not count. For JSON text this is the depth the parser meets; on text the
+// parser refused it decides which of the two faults is reported, so text that nests too deep is
+// refused as such however it goes on.
 bool NestsTooDeep(std::string_view text) {
   int depth = 0;
   bool inString = false;
@@ -301,6 +304,98 @@ bool NestsTooDeep(std::string_view text) {
   }
   return false;
 }
+
+// Builds the document from the parser's events, as nlohmann's own parse does, and stops the parse
+// at the first array or object one level deeper than kMaxDepth, so the depth costs no pass of its
+// own and a hostile text no memory.
+class BoundedDocumentBuilder {
+ public:
+  explicit BoundedDocumentBuilder(Json& root) : root_(root) { open_.reserve(32); }
+
+  bool null() { return Put(nullptr); }
+  bool boolean(bool value) { return Put(value); }
+  bool number_integer(Json::number_integer_t value) { return Put(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return Put(value); }
+  bool number_float(Json::number_float_t value, const Json::string_t&) { return Put(value); }
+  bool string(Json::string_t& value) { return Put(std::move(value)); }
+  bool binary(Json::binary_t& value) { return Put(std::move(value)); }
+  bool start_object(std::size_t) { return Open(Json::value_t::object); }
+  bool start_array(std::size_t) { return Open(Json::value_t::array); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(Json::string_t& name) {
+    // A repeated key keeps its first place and takes the last value, as in nlohmann's parse.
+    member_ = &(*open_.back())[std::move(name)];
+    return true;
+  }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& error) {
+    error_ = error.what();
+    return false;
+  }
+
+  bool TooDeep() const { return tooDeep_; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  template <class Value>
+  bool Put(Value&& value) {
+    Place(std::forward<Value>(value));
+    return true;
+  }
+
+  template <class Value>
+  Json* Place(Value&& value) {
+    if (open_.empty()) {
+      root_ = Json(std::forward<Value>(value));
+      return &root_;
+    }
+    Json& container = *open_.back();
+    if (container.is_array()) {
+      container.get_ref<Json::array_t&>().emplace_back(std::forward<Value>(value));
+      return &container.get_ref<Json::array_t&>().back();
+    }
+    *member_ = Json(std::forward<Value>(value));
+    return member_;
+  }
+
+  bool Open(Json::value_t kind) {
+    if (open_.size() >= static_cast<std::size_t>(kMaxDepth)) {
+      tooDeep_ = true;
+      return false;
+    }
+    // The elements of a list are mostly alike: room for as many members as the one before saves
+    // growing each of them step by step.
+    std::size_t room = 0;
+    if (!open_.empty() && open_.back()->is_array()) {
+      const auto& list = open_.back()->get_ref<const Json::array_t&>();
+      if (!list.empty() && list.back().type() == kind) room = list.back().size();
+    }
+    Json* opened = Place(kind);
+    if (room > 0) {
+      if (kind == Json::value_t::object) {
+        opened->get_ref<Json::object_t&>().reserve(room);
+      } else {
+        opened->get_ref<Json::array_t&>().reserve(room);
+      }
+    }
+    open_.push_back(opened);
+    return true;
+  }
+
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  Json& root_;
+  // The arrays and objects open, innermost last. Each is the last element of the one before, which
+  // grows only once it is closed, so the pointers hold.
+  std::vector<Json*> open_;
+  Json* member_ = nullptr;
+  bool tooDeep_ = false;
+  std::string error_;
+};
 
 [[noreturn]] void FailRead(int err, const std::filesystem::path& path, const char* step) {
   throw std::system_error(err, std::generic_category(), "[Json] ReadFile('" + path.string() + "') - " + step);
@@ -338,14 +433,20 @@ std::string Dump(const Json& json, bool indented) {
 }
 
 Json Parse(std::string_view text) {
-  if (NestsTooDeep(text)) {
+  Json document;
+  BoundedDocumentBuilder builder(document);
+  bool parsed = false;
+  std::string problem;
+  try {
+    parsed = Json::sax_parse(text.begin(), text.end(), &builder);
+  } catch (const nlohmann::json::exception& e) {
+    problem = e.what();
+  }
+  if (parsed) return document;
+  if (builder.TooDeep() || NestsTooDeep(text)) {
     throw JsonError("[Json]", "Parse() - the text nests deeper than " + std::to_string(kMaxDepth) + " levels");
   }
-  try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::exception& e) {
-    throw JsonError("[Json]", std::string("Parse() - ") + e.what());
-  }
+  throw JsonError("[Json]", "Parse() - " + (problem.empty() ? builder.Error() : problem));
 }
 
 std::optional<Json> ParseObject(std::string_view text, std::string& problem) {

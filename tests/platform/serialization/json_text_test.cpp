@@ -208,6 +208,46 @@ TEST(JsonParse, RejectsTextThatIsNotOneJsonValue) {
   }
 }
 
+// The document is built as the parse goes; it must be the one nlohmann's own parse gives, member
+// order and repeated keys included, and a fault must say what nlohmann says.
+TEST(JsonParse, GivesTheDocumentAndTheFaultOfNlohmannsOwnParse) {
+  const char* kTexts[] = {
+      "null", "true", "-0", "18446744073709551615", "-9223372036854775808", "1.5e300", "\"a\\u00e9\"", "[]", "{}",
+      R"({"b":1,"a":[1,"x",null,{"c":{}}],"d":{"e":[[],[1],[1,2,3],[]]}})",
+      // Repeated keys: the first place, the last value.
+      R"({"k":1,"j":2,"k":{"x":3}})",
+      // Elements unlike the one before: bigger, smaller, of another kind.
+      R"([{"a":1},{"a":1,"b":2,"c":3},{},{"a":1},[1,2],{"z":0},[[1,2,3],[1],[]],"s",[{"q":1}]])",
+      R"({"long":")" "a string well past the short-string buffer of the library" R"("})",
+      " \t\n[1 , 2]\r\n",
+  };
+  for (const char* text : kTexts) {
+    SCOPED_TRACE(text);
+    const Json ours = Parse(text);
+    const Json theirs = Json::parse(text);
+    EXPECT_EQ(ours, theirs);
+    EXPECT_EQ(Dump(ours), Dump(theirs));
+  }
+  const char* kFaults[] = {"{\"a\":}", "[1,]", "1 2", "{\"a\":1}}", "[\"\\x\"]", "[1, tru]"};
+  for (const char* text : kFaults) {
+    SCOPED_TRACE(text);
+    std::string theirs;
+    try {
+      const Json accepted = Json::parse(text);
+      (void)accepted;
+    } catch (const nlohmann::json::exception& e) {
+      theirs = e.what();
+    }
+    ASSERT_FALSE(theirs.empty());
+    try {
+      (void)Parse(text);
+      ADD_FAILURE() << "accepted";
+    } catch (const JsonError& e) {
+      EXPECT_EQ(std::string(e.what()), "[Json] Parse() - " + theirs);
+    }
+  }
+}
+
 TEST(JsonParse, AcceptsAByteOrderMark) {
   EXPECT_EQ(Parse("\xEF\xBB\xBF{\"a\":1}")["a"].get<int>(), 1);
 }
