@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -51,6 +53,29 @@ double ShortestDouble(float value) {
   // Scientific form: the plain form writes large whole numbers digit for digit, not shortest.
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  // "-d.ddde-XX" has at most nine digits, so they are a whole number a double holds exactly, as
+  // it holds the powers of ten up to 1e22; one multiplication or division of the two is then the
+  // correctly rounded double, which is what reading the text gives, at a fraction of the cost.
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = buf;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  std::int64_t digits = 0;
+  int count = 0;
+  for (; p < res.ptr && *p != 'e'; ++p) {
+    if (*p == '.') continue;
+    digits = digits * 10 + (*p - '0');
+    ++count;
+  }
+  int exponent = 0;
+  if (p < res.ptr) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, exponent);
+  const int scale = exponent - (count - 1);
+  if (count <= 9 && scale >= -22 && scale <= 22) {
+    const double whole = static_cast<double>(digits);
+    const double d = scale >= 0 ? whole * kPowersOfTen[scale] : whole / kPowersOfTen[-scale];
+    return negative ? -d : d;
+  }
   double d = 0;
   std::from_chars(buf, res.ptr, d);
   return d;
@@ -325,7 +350,15 @@ class BoundedDocumentBuilder {
   bool end_array() { return Close(); }
   bool key(Json::string_t& name) {
     // A repeated key keeps its first place and takes the last value, as in nlohmann's parse.
-    member_ = &(*open_.back())[std::move(name)];
+    auto& members = open_.back()->get_ref<Json::object_t&>();
+    for (auto& member : members) {
+      if (member.first.size() == name.size() && member.first == name) {
+        member_ = &member.second;
+        return true;
+      }
+    }
+    members.emplace_back(std::move(name), nullptr);
+    member_ = &members.back().second;
     return true;
   }
   template <class Exception>
@@ -477,22 +510,25 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size
   // A regular file says its size; a device or a pipe only shows it by what it delivers.
   if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > maxBytes) FailTooLarge(path, maxBytes);
 
+  // Read straight into the text: room for all a regular file says it holds and one byte more,
+  // which shows where it ends (or that it grew). One byte past the cap is enough to know the file
+  // is too large.
+  const std::size_t cap = maxBytes < std::numeric_limits<std::size_t>::max() ? maxBytes + 1 : maxBytes;
   std::string out;
-  if (S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[64 * 1024];
+  out.resize(std::min(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{64 * 1024}, cap));
+  std::size_t filled = 0;
   for (;;) {
-    // One byte past the cap is enough to know the file is too large.
-    const std::size_t left = maxBytes - out.size();
-    const std::size_t want = left < sizeof buffer ? left + 1 : sizeof buffer;
-    const ssize_t n = ::read(fd.get(), buffer, want);
+    if (filled == out.size()) out.resize(std::min(out.size() * 2, cap));
+    const ssize_t n = ::read(fd.get(), out.data() + filled, out.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
       FailRead(errno, path, "read failed");
     }
     if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-    if (out.size() > maxBytes) FailTooLarge(path, maxBytes);
+    filled += static_cast<std::size_t>(n);
+    if (filled > maxBytes) FailTooLarge(path, maxBytes);
   }
+  out.resize(filled);
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -102,6 +103,30 @@ TEST(JsonNumberText, FloatTextReadsBackBitForBitAndIsNoLongerThanNeeded) {
     ++checked;
   }
   EXPECT_GT(checked, 4000);
+}
+
+// The double a float is written as is the one its shortest text reads as, bit for bit, whether
+// it is worked out from the digits or read from the text.
+TEST(JsonNumberText, AFloatsDoubleIsTheOneItsShortestTextReadsAs) {
+  const auto expectReadBack = [](float f) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, f, std::chars_format::scientific).ptr;
+    double read = 0;
+    std::from_chars(text, end, read);
+    const double ours = ShortestDouble(f);
+    EXPECT_EQ(std::memcmp(&ours, &read, sizeof ours), 0) << std::string_view(text, static_cast<std::size_t>(end - text));
+  };
+  const float kEdges[] = {0.0f, -0.0f, 1e-5f, 9.99999e-6f, 1e22f, 1e23f, 4.2e-23f, 123456789.0f, 16777217.0f,
+                          std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                          std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::max()};
+  for (float f : kEdges) expectReadBack(f);
+  // Every bit pattern's neighbourhood, a step apart, both signs and every exponent.
+  for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFull; bits += 65521) {
+    const auto pattern = static_cast<std::uint32_t>(bits);
+    float f;
+    std::memcpy(&f, &pattern, sizeof f);
+    if (std::isfinite(f)) expectReadBack(f);
+  }
 }
 
 TEST(JsonNumberText, DoubleTextReadsBackBitForBit) {
@@ -320,6 +345,13 @@ TEST_F(JsonReadFile, ReadsAFileUpToTheCapAndAnswersNothingForNoFile) {
   EXPECT_EQ(ReadFile(Write(""), 0), std::optional<std::string>(""));
   EXPECT_EQ(ReadFile(dir_ / "missing.json"), std::nullopt);
   EXPECT_THROW(ReadFile(dir_), std::system_error) << "a folder is not a document";
+  const std::string large(300 * 1024, 'x');
+  EXPECT_EQ(ReadFile(Write(large, "large.json")), std::optional<std::string>(large));
+  // A file that says it is empty and is not: the text grows as it comes.
+  std::ifstream version("/proc/version", std::ios::binary);
+  const std::string expected((std::istreambuf_iterator<char>(version)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(ReadFile("/proc/version"), std::optional<std::string>(expected));
 }
 
 // A remote values file read from /dev/zero once read until memory ran out.
