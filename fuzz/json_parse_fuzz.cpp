@@ -17,7 +17,8 @@ namespace {
 namespace json = engine::json;
 
 [[noreturn]] void Fail(const std::string& what, std::string_view text) {
-  std::fprintf(stderr, "fuzz: broken promise: %s\n%.*s\n", what.c_str(), static_cast<int>(text.size()), text.data());
+  std::fprintf(stderr, "fuzz: broken promise: %s\n%.*s\n", what.c_str(), static_cast<int>(text.size()),
+               text.data());
   std::abort();
 }
 
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (ours) {
     if (!theirs) Fail("taken, though nlohmann refuses it: " + theirFault, text);
-    if (*ours != *theirs || json::Dump(*ours) != json::Dump(*theirs)) Fail("another document than nlohmann's", text);
+    if (*ours != *theirs || json::Dump(*ours) != json::Dump(*theirs))
+      Fail("another document than nlohmann's", text);
     return 0;
   }
   if (ourFault.rfind("[Json] Parse() - the text nests deeper than", 0) == 0) return 0;

@@ -22,12 +22,14 @@
 // once and counts as a failed save (failed_saves.h).
 //
 // Every write goes through a temporary file that is flushed and renamed over the target, so a kill
-// at any moment leaves the old file or the new one, never a part. The same record gives the same
-// bytes (the cipher is deterministic), so a save whose bytes are those this storage last wrote or
-// loaded, and which the file still holds when read back, leaves the file alone; it is a save that
-// worked all the same. A file removed or changed since is written again. A kill can leave the temporary
+// at any moment leaves the old file or the new one, never a part. A kill can leave the temporary
 // behind, though: a storage's first load removes those of processes that are gone from the data
 // directory (engine::files::RemoveStaleTemporaries).
+//
+// The same record gives the same bytes (the cipher is deterministic), so a save whose bytes are
+// those this storage last wrote or loaded whole, and which the file still holds when read back,
+// leaves the file alone (no write, no flush); it is a save that worked all the same. A file
+// removed or changed since is written again.
 //
 // Nothing secret (the device identifier, the key word, the salt, the key or vector) is logged or
 // kept beyond the cipher.

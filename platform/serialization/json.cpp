@@ -56,8 +56,9 @@ double ShortestDouble(float value) {
   // "-d.ddde-XX" has at most nine digits, so they are a whole number a double holds exactly, as
   // it holds the powers of ten up to 1e22; one multiplication or division of the two is then the
   // correctly rounded double, which is what reading the text gives, at a fraction of the cost.
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const char* p = buf;
   const bool negative = *p == '-';
   if (negative) ++p;
@@ -477,7 +478,8 @@ Json Parse(std::string_view text) {
   }
   if (parsed) return document;
   if (builder.TooDeep() || NestsTooDeep(text)) {
-    throw JsonError("[Json]", "Parse() - the text nests deeper than " + std::to_string(kMaxDepth) + " levels");
+    throw JsonError("[Json]",
+                    "Parse() - the text nests deeper than " + std::to_string(kMaxDepth) + " levels");
   }
   throw JsonError("[Json]", "Parse() - " + (problem.empty() ? builder.Error() : problem));
 }
@@ -515,7 +517,8 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size
   // is too large.
   const std::size_t cap = maxBytes < std::numeric_limits<std::size_t>::max() ? maxBytes + 1 : maxBytes;
   std::string out;
-  out.resize(std::min(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{64 * 1024}, cap));
+  out.resize(
+      std::min(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{64 * 1024}, cap));
   std::size_t filled = 0;
   for (;;) {
     if (filled == out.size()) out.resize(std::min(out.size() * 2, cap));

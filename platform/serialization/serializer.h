@@ -216,7 +216,8 @@ inline constexpr std::string_view kTypeKey = "$type";
 // Keys of one record mostly differ in length or first letter, which is told without a call.
 inline bool SameKey(const std::string& a, std::string_view b) {
   return a.size() == b.size() &&
-         (b.empty() || (a.front() == b.front() && std::char_traits<char>::compare(a.data() + 1, b.data() + 1, b.size() - 1) == 0));
+         (b.empty() || (a.front() == b.front() &&
+                        std::char_traits<char>::compare(a.data() + 1, b.data() + 1, b.size() - 1) == 0));
 }
 
 // The object's member named `key`, or null. The search starts at `from` and wraps around, so a

@@ -550,12 +550,15 @@ INSTANTIATE_TEST_SUITE_P(
                             edited[edited.size() / 2] = edited[edited.size() / 2] == 'A' ? 'B' : 'A';
                             WriteFile(file, edited);
                           }},
-        BehindTheBackCase{"Truncated", [](const auto& file, const auto& bytes) { WriteFile(file, bytes.substr(0, 8)); }},
+        BehindTheBackCase{"Truncated",
+                          [](const auto& file, const auto& bytes) { WriteFile(file, bytes.substr(0, 8)); }},
         BehindTheBackCase{"Emptied", [](const auto& file, const auto&) { WriteFile(file, ""); }},
-        BehindTheBackCase{"GivenALineEnd", [](const auto& file, const auto& bytes) { WriteFile(file, bytes + "\n"); }},
+        BehindTheBackCase{"GivenALineEnd",
+                          [](const auto& file, const auto& bytes) { WriteFile(file, bytes + "\n"); }},
         BehindTheBackCase{"ReplacedByAnotherRecord",
                           [](const auto&, const auto&) {
-                            const auto word = saving_test::ReadRawSettings().keyWords.at("player").get<std::string>();
+                            const auto word =
+                                saving_test::ReadRawSettings().keyWords.at("player").get<std::string>();
                             JsonDataStorage<ProgressSO> other("player", word, false);
                             other.Data()->lvl = 7;
                             other.Save();

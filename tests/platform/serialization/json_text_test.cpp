@@ -114,7 +114,8 @@ TEST(JsonNumberText, AFloatsDoubleIsTheOneItsShortestTextReadsAs) {
     double read = 0;
     std::from_chars(text, end, read);
     const double ours = ShortestDouble(f);
-    EXPECT_EQ(std::memcmp(&ours, &read, sizeof ours), 0) << std::string_view(text, static_cast<std::size_t>(end - text));
+    EXPECT_EQ(std::memcmp(&ours, &read, sizeof ours), 0)
+        << std::string_view(text, static_cast<std::size_t>(end - text));
   };
   const float kEdges[] = {0.0f, -0.0f, 1e-5f, 9.99999e-6f, 1e22f, 1e23f, 4.2e-23f, 123456789.0f, 16777217.0f,
                           std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
