@@ -7,7 +7,8 @@
 // Each benchmark writes into a directory of its own (bench_support.h): in memory for the round
 // trip, so a flush to disk, which no in-memory step can be compared with, does not dominate; on the
 // disk for "StorageSave1KBOnDisk", the cost of a small save with its two flushes (the file and its
-// folder). The settings are made up for the run: these files are thrown away.
+// folder), and "StorageSave1KBOnDiskUnchanged", a save that finds the file as it would write it
+// and leaves it. The settings are made up for the run: these files are thrown away.
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +71,10 @@ void Fill(BenchRecordSO& record) {
   }
 }
 
+// A storage leaves a file that already holds the record's bytes alone; a benchmark of the write
+// changes the record between saves (two levels of one length, so the file keeps its size).
+void Touch(BenchRecordSO& record) { record.lvl = record.lvl == 137 ? 138 : 137; }
+
 struct Fixture {
   Fixture() {
     std::random_device rd;
@@ -125,6 +130,7 @@ void StorageRoundTrip(benchmark::State& state) {
   zindle::JsonDataStorage<BenchRecordSO> storage("bench", f.keyWord, false);
   Fill(*storage.Data());
   for (auto _ : state) {
+    Touch(*storage.Data());
     storage.Save();
     storage.Load(true);
     benchmark::DoNotOptimize(storage.Data()->items.size());
@@ -164,6 +170,7 @@ void RoundTripAgainstParts(benchmark::State& state) {
   double storageSeconds = 0;
   double partsSeconds = 0;
   for (auto _ : state) {
+    Touch(*storage.Data());
     const auto t0 = Clock::now();
     storage.Save();
     storage.Load(true);
@@ -183,16 +190,26 @@ BENCHMARK(RoundTripAgainstParts)->Unit(benchmark::kMicrosecond);
 ZINDLE_BENCH_AGAINST("StorageRoundTrip", "NlohmannDumpParse + OpenSslEncryptDecrypt", 1.5);
 
 // A save of about 1 KB on the disk ($TMPDIR, or $ZINDLE_BENCH_DATA_DIR): the atomic write flushes
-// the file and then its folder, which is most of what it costs.
-void StorageSave1KBOnDisk(benchmark::State& state) {
+// the file and then its folder, which is most of what it costs. `changed` tells whether the record
+// changes between saves; when it does not, the file is read back and compared, not written.
+void SaveSmallRecordOnDisk(benchmark::State& state, bool changed) {
   Fixture& f = Shared();
   const zindle::bench::BenchDirectory dir("storage-disk", zindle::bench::BenchDirectory::Medium::Disk);
   zindle::JsonDataStorage<BenchRecordSO> storage("bench", f.keyWord, false);
   Fill(*storage.Data());
   storage.Data()->items.resize(17);
-  for (auto _ : state) storage.Save();
-  state.counters["json_bytes"] = static_cast<double>(engine::json::Dump(engine::json::ToJson(*storage.Data())).size());
+  storage.Save();
+  for (auto _ : state) {
+    if (changed) Touch(*storage.Data());
+    storage.Save();
+  }
+  state.counters["json_bytes"] = static_cast<double>(engine::json::SerializeText(*storage.Data()).size());
 }
+
+void StorageSave1KBOnDisk(benchmark::State& state) { SaveSmallRecordOnDisk(state, true); }
 BENCHMARK(StorageSave1KBOnDisk)->Unit(benchmark::kMicrosecond);
+
+void StorageSave1KBOnDiskUnchanged(benchmark::State& state) { SaveSmallRecordOnDisk(state, false); }
+BENCHMARK(StorageSave1KBOnDiskUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -97,6 +97,7 @@ bool ADataStorage::Load(bool overrideExisting) {
     _saveFileExists = true;
     WriteDefaults();
     _lastLoadResult = LoadResult::Unreadable;
+    KnowFileHolds(std::nullopt);
     if (!_writesRefused.exchange(true)) {
       engine::Log::Error("[ADataStorage] Load() - the save file of '" + _uniqueSaveID + "' cannot be read (" +
                          e.what() + "); the defaults are used and the file is not written over");
@@ -106,6 +107,7 @@ bool ADataStorage::Load(bool overrideExisting) {
   _writesRefused = false;
   _refusalLogged = false;
 
+  KnowFileHolds(std::nullopt);
   if (!bytes) {
     _saveFileExists = false;
     WriteDefaults();
@@ -143,6 +145,8 @@ bool ADataStorage::Load(bool overrideExisting) {
     // The next save writes what the record holds now, without what could not be read.
     KeepBadFile(*bytes, "was read only in part (" + _partialRead + ")", "the rest of it is used");
     _partialRead.clear();
+  } else {
+    KnowFileHolds(std::move(bytes));
   }
   _lastLoadResult = LoadResult::Loaded;
   return true;
@@ -211,17 +215,27 @@ void ADataStorage::SaveData(const std::string& data) {
     return;
   }
   try {
-    if (_locked) {
-      std::string encrypted = _crypt->Encrypt(data);
-      files::WriteAtomic(_filePath, encrypted);
-    } else {
-      files::WriteAtomic(_filePath, data);
-    }
+    WriteFile(_locked ? _crypt->Encrypt(data) : data);
   } catch (...) {
     FailedSaves::Record(_uniqueSaveID, true);
     throw;
   }
   FailedSaves::Record(_uniqueSaveID, false);
+}
+
+void ADataStorage::WriteFile(std::string bytes) {
+  std::lock_guard lock(_fileBytesLock);
+  // Read back only when the bytes match what was last known: the file may have been removed or
+  // edited since, and then it is written again.
+  if (_fileBytes && *_fileBytes == bytes && files::HoldsExactly(_filePath, bytes)) return;
+  _fileBytes.reset();
+  files::WriteAtomic(_filePath, bytes);
+  _fileBytes = std::move(bytes);
+}
+
+void ADataStorage::KnowFileHolds(std::optional<std::string> bytes) {
+  std::lock_guard lock(_fileBytesLock);
+  _fileBytes = std::move(bytes);
 }
 
 std::string ADataStorage::EncryptText(std::string_view text) const {

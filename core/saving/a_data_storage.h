@@ -26,11 +26,18 @@
 // behind, though: a storage's first load removes those of processes that are gone from the data
 // directory (engine::files::RemoveStaleTemporaries).
 //
+// The same record gives the same bytes (the cipher is deterministic), so a save whose bytes are
+// those this storage last wrote or loaded whole, and which the file still holds when read back,
+// leaves the file alone (no write, no flush); it is a save that worked all the same. A file
+// removed or changed since is written again.
+//
 // Nothing secret (the device identifier, the key word, the salt, the key or vector) is logged or
 // kept beyond the cipher.
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/saving/crypt.h"
@@ -96,9 +103,9 @@ class ADataStorage : public virtual ISavableObject {
   // record: Load() then treats the file as bad.
   virtual bool ParseData(const std::string& data, bool overrideExisting) = 0;
 
-  // Encrypts when locked and replaces the file atomically, or does nothing while writes are
-  // refused. Either way the outcome goes to FailedSaves; a failed write throws. Subclasses add work
-  // after the write.
+  // Encrypts when locked and replaces the file atomically (unless it holds those bytes already),
+  // or does nothing while writes are refused. Either way the outcome goes to FailedSaves; a failed
+  // write throws. Subclasses add work after the write.
   virtual void SaveData(const std::string& data);
 
   // For ParseData: the text was read only in part (see ReadFaults). Load then keeps a copy of the
@@ -116,6 +123,10 @@ class ADataStorage : public virtual ISavableObject {
   // Copies the file's bytes aside under the backup rule and logs what is used instead.
   void KeepBadFile(const std::string& bytes, const std::string& reason, const char* used);
   void RemoveStaleTemporaries();
+  // Replaces the file with the bytes unless it holds exactly them already.
+  void WriteFile(std::string bytes);
+  // What the file is known to hold after a load or a write; forgotten when that is not known.
+  void KnowFileHolds(std::optional<std::string> bytes);
 
   std::string _filePath;
   bool _locked = false;
@@ -130,6 +141,10 @@ class ADataStorage : public virtual ISavableObject {
   std::atomic<bool> _temporariesSwept{false};
   // Set by ParseData during a load; read by that load on the same thread.
   std::string _partialRead;
+  // The bytes this storage last wrote to or loaded whole from its file. Loads and saves may run on
+  // a worker.
+  std::mutex _fileBytesLock;
+  std::optional<std::string> _fileBytes;
 };
 
 }  // namespace zindle

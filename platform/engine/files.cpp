@@ -223,6 +223,32 @@ std::optional<std::string> ReadAll(const std::filesystem::path& path) {
   return out;
 }
 
+bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes) {
+  // Non-blocking, so a pipe put in the file's place cannot hold the caller up; it is no file.
+  const int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (raw < 0) return false;
+  Fd fd(raw);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (static_cast<std::uintmax_t>(st.st_size) != bytes.size()) return false;
+  char buffer[16 * 1024];
+  std::size_t at = 0;
+  for (;;) {
+    // One byte more than is left, so content grown since the size was read shows.
+    const std::size_t left = bytes.size() - at;
+    const std::size_t want = left < sizeof buffer ? left + 1 : sizeof buffer;
+    const ssize_t n = ::read(fd.get(), buffer, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return at == bytes.size();
+    const auto got = static_cast<std::size_t>(n);
+    if (got > left || bytes.compare(at, got, std::string_view(buffer, got)) != 0) return false;
+    at += got;
+  }
+}
+
 bool Exists(const std::filesystem::path& path) {
   std::error_code ec;
   return std::filesystem::exists(path, ec);

@@ -49,6 +49,11 @@ std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem:
 // a folder in its place, an I/O error) throws std::system_error naming the path.
 std::optional<std::string> ReadAll(const std::filesystem::path& path);
 
+// True when `path` is a regular file whose content is exactly `bytes`; false for anything else (no
+// file, a folder or device, other content) and when it cannot be read. It never reads more than
+// the file's size says, and stops at the first difference.
+bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes);
+
 // True when something exists at `path`; false also when it cannot be checked.
 bool Exists(const std::filesystem::path& path);
 

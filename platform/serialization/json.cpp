@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace engine::json {
 
@@ -49,6 +53,30 @@ double ShortestDouble(float value) {
   // Scientific form: the plain form writes large whole numbers digit for digit, not shortest.
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  // "-d.ddde-XX" has at most nine digits, so they are a whole number a double holds exactly, as
+  // it holds the powers of ten up to 1e22; one multiplication or division of the two is then the
+  // correctly rounded double, which is what reading the text gives, at a fraction of the cost.
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = buf;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  std::int64_t digits = 0;
+  int count = 0;
+  for (; p < res.ptr && *p != 'e'; ++p) {
+    if (*p == '.') continue;
+    digits = digits * 10 + (*p - '0');
+    ++count;
+  }
+  int exponent = 0;
+  if (p < res.ptr) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, exponent);
+  const int scale = exponent - (count - 1);
+  if (count <= 9 && scale >= -22 && scale <= 22) {
+    const double whole = static_cast<double>(digits);
+    const double d = scale >= 0 ? whole * kPowersOfTen[scale] : whole / kPowersOfTen[-scale];
+    return negative ? -d : d;
+  }
   double d = 0;
   std::from_chars(buf, res.ptr, d);
   return d;
@@ -277,9 +305,10 @@ void Write(std::string& out, const Json& j, bool indented, int depth) {
   throw JsonError("[Json]", "Dump() - the document holds a value JSON text cannot represent");
 }
 
-// True once the text opens more than kMaxDepth arrays and objects inside one another. A scan
-// rather than the parser's own depth, so the refusal costs one pass and no document; brackets
-// inside strings do not count. Text that is not JSON is left for the parser to refuse.
+// True once the text opens more than kMaxDepth arrays and objects inside one another; brackets
+// inside strings do not count. For JSON text this is the depth the parser meets; on text the
+// parser refused it decides which of the two faults is reported, so text that nests too deep is
+// refused as such however it goes on.
 bool NestsTooDeep(std::string_view text) {
   int depth = 0;
   bool inString = false;
@@ -301,6 +330,106 @@ bool NestsTooDeep(std::string_view text) {
   }
   return false;
 }
+
+// Builds the document from the parser's events, as nlohmann's own parse does, and stops the parse
+// at the first array or object one level deeper than kMaxDepth, so the depth costs no pass of its
+// own and a hostile text no memory.
+class BoundedDocumentBuilder {
+ public:
+  explicit BoundedDocumentBuilder(Json& root) : root_(root) { open_.reserve(32); }
+
+  bool null() { return Put(nullptr); }
+  bool boolean(bool value) { return Put(value); }
+  bool number_integer(Json::number_integer_t value) { return Put(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return Put(value); }
+  bool number_float(Json::number_float_t value, const Json::string_t&) { return Put(value); }
+  bool string(Json::string_t& value) { return Put(std::move(value)); }
+  bool binary(Json::binary_t& value) { return Put(std::move(value)); }
+  bool start_object(std::size_t) { return Open(Json::value_t::object); }
+  bool start_array(std::size_t) { return Open(Json::value_t::array); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(Json::string_t& name) {
+    // A repeated key keeps its first place and takes the last value, as in nlohmann's parse.
+    auto& members = open_.back()->get_ref<Json::object_t&>();
+    for (auto& member : members) {
+      if (member.first.size() == name.size() && member.first == name) {
+        member_ = &member.second;
+        return true;
+      }
+    }
+    members.emplace_back(std::move(name), nullptr);
+    member_ = &members.back().second;
+    return true;
+  }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& error) {
+    error_ = error.what();
+    return false;
+  }
+
+  bool TooDeep() const { return tooDeep_; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  template <class Value>
+  bool Put(Value&& value) {
+    Place(std::forward<Value>(value));
+    return true;
+  }
+
+  template <class Value>
+  Json* Place(Value&& value) {
+    if (open_.empty()) {
+      root_ = Json(std::forward<Value>(value));
+      return &root_;
+    }
+    Json& container = *open_.back();
+    if (container.is_array()) {
+      container.get_ref<Json::array_t&>().emplace_back(std::forward<Value>(value));
+      return &container.get_ref<Json::array_t&>().back();
+    }
+    *member_ = Json(std::forward<Value>(value));
+    return member_;
+  }
+
+  bool Open(Json::value_t kind) {
+    if (open_.size() >= static_cast<std::size_t>(kMaxDepth)) {
+      tooDeep_ = true;
+      return false;
+    }
+    // The elements of a list are mostly alike: room for as many members as the one before saves
+    // growing each of them step by step.
+    std::size_t room = 0;
+    if (!open_.empty() && open_.back()->is_array()) {
+      const auto& list = open_.back()->get_ref<const Json::array_t&>();
+      if (!list.empty() && list.back().type() == kind) room = list.back().size();
+    }
+    Json* opened = Place(kind);
+    if (room > 0) {
+      if (kind == Json::value_t::object) {
+        opened->get_ref<Json::object_t&>().reserve(room);
+      } else {
+        opened->get_ref<Json::array_t&>().reserve(room);
+      }
+    }
+    open_.push_back(opened);
+    return true;
+  }
+
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  Json& root_;
+  // The arrays and objects open, innermost last. Each is the last element of the one before, which
+  // grows only once it is closed, so the pointers hold.
+  std::vector<Json*> open_;
+  Json* member_ = nullptr;
+  bool tooDeep_ = false;
+  std::string error_;
+};
 
 [[noreturn]] void FailRead(int err, const std::filesystem::path& path, const char* step) {
   throw std::system_error(err, std::generic_category(), "[Json] ReadFile('" + path.string() + "') - " + step);
@@ -338,14 +467,21 @@ std::string Dump(const Json& json, bool indented) {
 }
 
 Json Parse(std::string_view text) {
-  if (NestsTooDeep(text)) {
-    throw JsonError("[Json]", "Parse() - the text nests deeper than " + std::to_string(kMaxDepth) + " levels");
-  }
+  Json document;
+  BoundedDocumentBuilder builder(document);
+  bool parsed = false;
+  std::string problem;
   try {
-    return Json::parse(text.begin(), text.end());
+    parsed = Json::sax_parse(text.begin(), text.end(), &builder);
   } catch (const nlohmann::json::exception& e) {
-    throw JsonError("[Json]", std::string("Parse() - ") + e.what());
+    problem = e.what();
   }
+  if (parsed) return document;
+  if (builder.TooDeep() || NestsTooDeep(text)) {
+    throw JsonError("[Json]",
+                    "Parse() - the text nests deeper than " + std::to_string(kMaxDepth) + " levels");
+  }
+  throw JsonError("[Json]", "Parse() - " + (problem.empty() ? builder.Error() : problem));
 }
 
 std::optional<Json> ParseObject(std::string_view text, std::string& problem) {
@@ -376,22 +512,26 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size
   // A regular file says its size; a device or a pipe only shows it by what it delivers.
   if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > maxBytes) FailTooLarge(path, maxBytes);
 
+  // Read straight into the text: room for all a regular file says it holds and one byte more,
+  // which shows where it ends (or that it grew). One byte past the cap is enough to know the file
+  // is too large.
+  const std::size_t cap = maxBytes < std::numeric_limits<std::size_t>::max() ? maxBytes + 1 : maxBytes;
   std::string out;
-  if (S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[64 * 1024];
+  out.resize(
+      std::min(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{64 * 1024}, cap));
+  std::size_t filled = 0;
   for (;;) {
-    // One byte past the cap is enough to know the file is too large.
-    const std::size_t left = maxBytes - out.size();
-    const std::size_t want = left < sizeof buffer ? left + 1 : sizeof buffer;
-    const ssize_t n = ::read(fd.get(), buffer, want);
+    if (filled == out.size()) out.resize(std::min(out.size() * 2, cap));
+    const ssize_t n = ::read(fd.get(), out.data() + filled, out.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
       FailRead(errno, path, "read failed");
     }
     if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-    if (out.size() > maxBytes) FailTooLarge(path, maxBytes);
+    filled += static_cast<std::size_t>(n);
+    if (filled > maxBytes) FailTooLarge(path, maxBytes);
   }
+  out.resize(filled);
   return out;
 }
 

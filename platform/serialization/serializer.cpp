@@ -37,27 +37,45 @@ DepthGuard::~DepthGuard() { --t_recordDepth; }
 void ThrowTooDeepToWrite() { throw JsonError("[Json]", "Dump() - the document nests too deep"); }
 
 namespace {
-// The keys of the objects being written on this thread, innermost last; each writer owns the tail
-// it began, so a key described twice is found without a list per object.
-thread_local std::vector<std::string> t_writtenKeys;
+// The keys of the objects being written on this thread, innermost last, end to end in one text
+// with where each ends; each writer owns the tail it began, so a key described twice is found
+// without a list per object or a string per key.
+struct WrittenKeys {
+  std::string text;
+  std::vector<std::size_t> ends;
+
+  std::size_t StartOf(std::size_t index) const { return index == 0 ? 0 : ends[index - 1]; }
+};
+thread_local WrittenKeys t_writtenKeys;
 }  // namespace
 
 }  // namespace detail
 
 TextWriter::TextWriter(std::string& out, const WriteOptions& options, int depth)
-    : out_(out), options_(options), depth_(depth), keysFrom_(detail::t_writtenKeys.size()) {
+    : out_(out), options_(options), depth_(depth), keysFrom_(detail::t_writtenKeys.ends.size()) {
   out_.push_back('{');
 }
 
-TextWriter::~TextWriter() { detail::t_writtenKeys.resize(keysFrom_); }
+TextWriter::~TextWriter() {
+  auto& keys = detail::t_writtenKeys;
+  keys.text.resize(keys.StartOf(keysFrom_));
+  keys.ends.resize(keysFrom_);
+}
 
 void TextWriter::Key(std::string_view key) {
   auto& keys = detail::t_writtenKeys;
-  for (std::size_t i = keysFrom_; i < keys.size(); ++i) {
+  std::size_t start = keys.StartOf(keysFrom_);
+  for (std::size_t i = keysFrom_; i < keys.ends.size(); ++i) {
+    const std::size_t end = keys.ends[i];
     // The first byte tells most keys apart without a call.
-    if (keys[i].size() == key.size() && (key.empty() || (keys[i][0] == key[0] && keys[i] == key))) throw std::logic_error("[JsonWriter] key '" + std::string(key) + "' is described twice");
+    if (end - start == key.size() &&
+        (key.empty() || (keys.text[start] == key[0] && keys.text.compare(start, key.size(), key) == 0))) {
+      throw std::logic_error("[JsonWriter] key '" + std::string(key) + "' is described twice");
+    }
+    start = end;
   }
-  keys.emplace_back(key);
+  keys.text.append(key);
+  keys.ends.push_back(keys.text.size());
   Separate();
   AppendString(out_, key);
   out_.push_back(':');

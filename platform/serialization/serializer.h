@@ -139,6 +139,8 @@ class JsonReader {
   const ReadOptions& options_;
   std::vector<std::string> described_;
   std::size_t failed_ = 0;
+  // Where the next member is looked for first: members mostly come in the order they are described.
+  std::size_t next_ = 0;
 };
 
 // Handed to Describe() while writing straight to text: the text Dump() writes, compact, of the
@@ -210,6 +212,37 @@ namespace detail {
 inline constexpr const char* kReader = "[JsonReader]";
 inline constexpr const char* kWriter = "[JsonWriter]";
 inline constexpr std::string_view kTypeKey = "$type";
+
+// Keys of one record mostly differ in length or first letter, which is told without a call.
+inline bool SameKey(const std::string& a, std::string_view b) {
+  return a.size() == b.size() &&
+         (b.empty() || (a.front() == b.front() &&
+                        std::char_traits<char>::compare(a.data() + 1, b.data() + 1, b.size() - 1) == 0));
+}
+
+// The object's member named `key`, or null. The search starts at `from` and wraps around, so a
+// reader that takes the members in the text's order finds each at the first look; `from` is then
+// moved past the member found.
+inline const Json* FindMember(const Json& object, std::string_view key, std::size_t& from) {
+  const auto& members = object.get_ref<const Json::object_t&>();
+  const std::size_t n = members.size();
+  std::size_t i = from < n ? from : 0;
+  for (std::size_t looked = 0; looked < n; ++looked) {
+    const auto& member = *(members.begin() + static_cast<std::ptrdiff_t>(i));
+    if (SameKey(member.first, key)) {
+      from = i + 1;
+      return &member.second;
+    }
+    if (++i == n) i = 0;
+  }
+  return nullptr;
+}
+
+// The object's "$type", or null.
+inline const Json* FindTypeTag(const Json& object) {
+  std::size_t from = 0;
+  return FindMember(object, kTypeKey, from);
+}
 
 std::string Demangle(const char* mangled);
 std::string TypeNameOf(const std::type_info& type);
@@ -325,8 +358,8 @@ void ReadMembers(const Json& object, T& record, const ReadOptions& options) {
 // member and read into a concrete one); any other "$type" is refused.
 template <class T>
 void CheckOwnTag(const Json& object) {
-  auto tag = object.find(kTypeKey);
-  if (tag == object.end()) return;
+  const Json* tag = FindTypeTag(object);
+  if (tag == nullptr) return;
   if (!tag->is_string()) throw JsonError(kReader, "\"$type\" must be a string");
   const std::string& name = tag->template get_ref<const std::string&>();
   auto type = TypeRegistry::TypeOf(name);
@@ -396,8 +429,8 @@ Json WritePolymorphic(const Base& value, const WriteOptions& options) {
 template <class Base>
 std::unique_ptr<Base> MakeFromObject(const Json& object, const ReadOptions& options) {
   if (!object.is_object()) ThrowKind("an object or null", object);
-  auto tag = object.find(kTypeKey);
-  if (tag != object.end()) {
+  const Json* tag = FindTypeTag(object);
+  if (tag != nullptr) {
     if (!tag->is_string()) throw JsonError(kReader, "\"$type\" must be a string");
     const std::string& name = tag->template get_ref<const std::string&>();
     auto type = TypeRegistry::TypeOf(name);
@@ -512,8 +545,8 @@ template <class E>
 bool DropsUnknownElement(const Json& element, const ReadOptions& options) {
   if constexpr (ReadsObject<E>()) {
     if (!options.skipUnknownTypesInLists || !element.is_object()) return false;
-    auto tag = element.find(kTypeKey);
-    if (tag == element.end() || !tag->is_string()) return false;
+    const Json* tag = FindTypeTag(element);
+    if (tag == nullptr || !tag->is_string()) return false;
     const std::string& name = tag->template get_ref<const std::string&>();
     if (TypeRegistry::TypeOf(name)) return false;
     if (options.skippedTypeNames) options.skippedTypeNames->push_back(name);
@@ -534,6 +567,7 @@ void ReadSequence(const Json& json, C& out, const ReadOptions& options) {
   }
   if (!json.is_array()) ThrowKind("an array or null", json);
   C fresh;
+  if constexpr (requires { fresh.reserve(json.size()); }) fresh.reserve(json.size());
   std::size_t index = 0;
   for (const auto& element : json) {
     if (!DropsUnknownElement<E>(element, options)) {
@@ -883,10 +917,10 @@ void JsonWriter::operator()(std::string_view key, const T& member) {
 template <class T>
 void JsonReader::operator()(std::string_view key, T& member) {
   if (options_.errorOnUnknownMember) described_.emplace_back(key);
-  auto it = object_.find(key);
-  if (it == object_.end()) return;
+  const Json* found = detail::FindMember(object_, key, next_);
+  if (found == nullptr) return;
   try {
-    detail::ReadValue(*it, member, options_);
+    detail::ReadValue(*found, member, options_);
   } catch (JsonError& e) {
     ++failed_;
     e.PrependKey(key);

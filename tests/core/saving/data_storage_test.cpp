@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "core/reload/domain_reload_handler.h"
 #include "core/saving/failed_saves.h"
 #include "core/saving/json_data_storage.h"
+#include "core/saving/json_data_storage_dirty.h"
 #include "platform/engine/log.h"
 #include "saving_test_support.h"
 
@@ -466,6 +468,141 @@ TEST_F(DataStorageTest, TheLastSaveOfEachStorageDecidesWhetherItIsListedAsFailed
   ASSERT_FALSE(zindle::FailedSaves::Ids().empty());
   zindle::DomainReloadHandler::OnRuntimeLoad();
   EXPECT_TRUE(zindle::FailedSaves::Ids().empty());
+}
+
+// ---- a save that changes nothing
+
+// Which file is at the path: every write puts a new one there, so an unchanged number means the
+// file was not written. 0 when there is none.
+ino_t FileAt(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(DataStorageTest, ASaveOfTheSameRecordLeavesTheFileAsItIs) {
+  for (const bool locked : {true, false}) {
+    SCOPED_TRACE(locked ? "locked" : "unlocked");
+    std::filesystem::remove(File("player.dat"));
+    auto storage = Make(locked);
+    storage->Data()->lvl = 42;
+    ASSERT_TRUE(storage->Save());
+    const std::string bytes = ReadFile(File("player.dat"));
+    const ino_t written = FileAt(File("player.dat"));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(storage->Save());
+    EXPECT_EQ(FileAt(File("player.dat")), written);
+    EXPECT_EQ(ReadFile(File("player.dat")), bytes);
+
+    // A change is written, and the file then holds the new record.
+    storage->Data()->lvl = 43;
+    storage->Save();
+    EXPECT_NE(FileAt(File("player.dat")), written);
+    EXPECT_NE(ReadFile(File("player.dat")), bytes);
+    EXPECT_TRUE(zindle::FailedSaves::Ids().empty());
+  }
+}
+
+TEST_F(DataStorageTest, AFileLoadedWholeIsNotRewrittenByASaveThatChangesNothing) {
+  const std::string bytes = WriteProgress();
+  const ino_t written = FileAt(File("player.dat"));
+  auto storage = Make();
+  storage->Load(true);
+  storage->Save();
+  EXPECT_EQ(FileAt(File("player.dat")), written);
+  EXPECT_EQ(ReadFile(File("player.dat")), bytes);
+}
+
+TEST_F(DataStorageTest, AFileLoadedWithALineEndIsRewrittenWithoutIt) {
+  const std::string bytes = WriteProgress();
+  WriteFile(File("player.dat"), bytes + "\n");
+  auto storage = Make();
+  storage->Load(true);
+  storage->Save();
+  EXPECT_EQ(ReadFile(File("player.dat")), bytes);
+}
+
+struct BehindTheBackCase {
+  const char* name;
+  void (*change)(const std::filesystem::path& file, const std::string& bytes);
+};
+
+class DataStorageChangedBehindItsBack : public DataStorageTest,
+                                        public ::testing::WithParamInterface<BehindTheBackCase> {};
+
+// The storage cannot know what happened to its file since it wrote it, so it looks.
+TEST_P(DataStorageChangedBehindItsBack, IsWrittenAgainWithTheRecord) {
+  auto storage = Make();
+  storage->Data()->lvl = 42;
+  storage->Save();
+  const std::string bytes = ReadFile(File("player.dat"));
+  GetParam().change(File("player.dat"), bytes);
+  EXPECT_TRUE(storage->Save());
+  EXPECT_EQ(ReadFile(File("player.dat")), bytes);
+  EXPECT_TRUE(zindle::FailedSaves::Ids().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataStorageChangedBehindItsBack,
+    ::testing::Values(
+        BehindTheBackCase{"Removed", [](const auto& file, const auto&) { std::filesystem::remove(file); }},
+        BehindTheBackCase{"EditedInPlace",
+                          [](const auto& file, const auto& bytes) {
+                            std::string edited = bytes;
+                            edited[edited.size() / 2] = edited[edited.size() / 2] == 'A' ? 'B' : 'A';
+                            WriteFile(file, edited);
+                          }},
+        BehindTheBackCase{"Truncated",
+                          [](const auto& file, const auto& bytes) { WriteFile(file, bytes.substr(0, 8)); }},
+        BehindTheBackCase{"Emptied", [](const auto& file, const auto&) { WriteFile(file, ""); }},
+        BehindTheBackCase{"GivenALineEnd",
+                          [](const auto& file, const auto& bytes) { WriteFile(file, bytes + "\n"); }},
+        BehindTheBackCase{"ReplacedByAnotherRecord",
+                          [](const auto&, const auto&) {
+                            const auto word =
+                                saving_test::ReadRawSettings().keyWords.at("player").get<std::string>();
+                            JsonDataStorage<ProgressSO> other("player", word, false);
+                            other.Data()->lvl = 7;
+                            other.Save();
+                          }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataStorageTest, AFolderPutInPlaceOfAnUnchangedFileFailsTheSave) {
+  auto storage = Make();
+  storage->Save();
+  std::filesystem::remove(File("player.dat"));
+  std::filesystem::create_directory(File("player.dat"));
+  EXPECT_THROW(storage->Save(), std::system_error);
+  EXPECT_EQ(zindle::FailedSaves::Ids(), std::vector<std::string>{"player"});
+}
+
+// A save that finds the file as it would write it worked, wherever that is recorded.
+TEST_F(DataStorageTest, ASaveLeftUnwrittenCountsAsASaveThatWorked) {
+  zindle::JsonDataStorageDirty<ProgressSO> storage("player", KeyWordOf("player"), false);
+  storage.Data()->lvl = 42;
+  storage.Save();
+  const std::string bytes = ReadFile(File("player.dat"));
+
+  // Another storage of the id fails its write (a folder in the way), and the file is put back.
+  std::filesystem::rename(File("player.dat"), File("kept"));
+  std::filesystem::create_directory(File("player.dat"));
+  EXPECT_THROW(Make()->Save(), std::system_error);
+  ASSERT_EQ(zindle::FailedSaves::Ids(), std::vector<std::string>{"player"});
+  std::filesystem::remove(File("player.dat"));
+  std::filesystem::rename(File("kept"), File("player.dat"));
+  const ino_t kept = FileAt(File("player.dat"));
+
+  storage.SetDirty(zindle::DirtyFlag::Manual);
+  EXPECT_TRUE(storage.Save());
+  EXPECT_EQ(FileAt(File("player.dat")), kept);
+  EXPECT_TRUE(zindle::FailedSaves::Ids().empty());
+  EXPECT_EQ(storage.GetDirtyFlag(), zindle::DirtyFlag::NoChange);
+
+  bool done = false;
+  storage.SetDirty(zindle::DirtyFlag::Manual);
+  ASSERT_TRUE(storage.SaveAsync([&](zindle::ISavableObject* record) { done = record != nullptr; }));
+  ASSERT_TRUE(DrainUntil([&] { return done; }));
+  EXPECT_EQ(FileAt(File("player.dat")), kept);
+  EXPECT_EQ(ReadFile(File("player.dat")), bytes);
+  EXPECT_EQ(storage.GetDirtyFlag(), zindle::DirtyFlag::NoChange);
 }
 
 }  // namespace

@@ -271,6 +271,38 @@ TEST_F(FilesTest, ExistsSeesFilesAndFoldersOnly) {
   EXPECT_FALSE(engine::files::Exists(dir_ / "f" / "below-a-file"));
 }
 
+// ---- HoldsExactly
+
+TEST_F(FilesTest, HoldsExactlyAnswersTrueOnlyForAFileOfExactlyTheBytes) {
+  const std::string big = Pattern(200 * 1024, 'a');  // beyond one buffer of the comparison
+  engine::files::WriteAtomic(dir_ / "big", big);
+  EXPECT_TRUE(engine::files::HoldsExactly(dir_ / "big", big));
+  std::string lastDiffers = big;
+  lastDiffers.back() ^= 1;
+  EXPECT_FALSE(engine::files::HoldsExactly(dir_ / "big", lastDiffers));
+  EXPECT_FALSE(engine::files::HoldsExactly(dir_ / "big", big.substr(0, big.size() - 1)));
+  EXPECT_FALSE(engine::files::HoldsExactly(dir_ / "big", big + "x"));
+
+  const std::string nul("a\0b", 3);
+  engine::files::WriteAtomic(dir_ / "nul", nul);
+  EXPECT_TRUE(engine::files::HoldsExactly(dir_ / "nul", nul));
+  EXPECT_FALSE(engine::files::HoldsExactly(dir_ / "nul", "a"));
+
+  engine::files::WriteAtomic(dir_ / "empty", "");
+  EXPECT_TRUE(engine::files::HoldsExactly(dir_ / "empty", ""));
+  EXPECT_FALSE(engine::files::HoldsExactly(dir_ / "empty", "a"));
+}
+
+TEST_F(FilesTest, HoldsExactlyAnswersFalseForWhatIsNoFile) {
+  EXPECT_FALSE(engine::files::HoldsExactly(dir_ / "absent", ""));
+  fs::create_directory(dir_ / "folder");
+  EXPECT_FALSE(engine::files::HoldsExactly(dir_ / "folder", ""));
+  // A pipe with no writer would block a plain open.
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(engine::files::HoldsExactly(dir_ / "pipe", ""));
+  EXPECT_FALSE(engine::files::HoldsExactly("/dev/zero", std::string(16, '\0')));
+}
+
 TEST_F(FilesTest, CopyDuplicatesBytesAndReplacesAnOlderCopy) {
   const std::string bad("\x01\xff not base64 \0 tail", 20);
   engine::files::WriteAtomic(dir_ / "appdata.dat", bad);

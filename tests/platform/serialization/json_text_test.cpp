@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -102,6 +103,31 @@ TEST(JsonNumberText, FloatTextReadsBackBitForBitAndIsNoLongerThanNeeded) {
     ++checked;
   }
   EXPECT_GT(checked, 4000);
+}
+
+// The double a float is written as is the one its shortest text reads as, bit for bit, whether
+// it is worked out from the digits or read from the text.
+TEST(JsonNumberText, AFloatsDoubleIsTheOneItsShortestTextReadsAs) {
+  const auto expectReadBack = [](float f) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, f, std::chars_format::scientific).ptr;
+    double read = 0;
+    std::from_chars(text, end, read);
+    const double ours = ShortestDouble(f);
+    EXPECT_EQ(std::memcmp(&ours, &read, sizeof ours), 0)
+        << std::string_view(text, static_cast<std::size_t>(end - text));
+  };
+  const float kEdges[] = {0.0f, -0.0f, 1e-5f, 9.99999e-6f, 1e22f, 1e23f, 4.2e-23f, 123456789.0f, 16777217.0f,
+                          std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                          std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::max()};
+  for (float f : kEdges) expectReadBack(f);
+  // Every bit pattern's neighbourhood, a step apart, both signs and every exponent.
+  for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFull; bits += 65521) {
+    const auto pattern = static_cast<std::uint32_t>(bits);
+    float f;
+    std::memcpy(&f, &pattern, sizeof f);
+    if (std::isfinite(f)) expectReadBack(f);
+  }
 }
 
 TEST(JsonNumberText, DoubleTextReadsBackBitForBit) {
@@ -208,6 +234,46 @@ TEST(JsonParse, RejectsTextThatIsNotOneJsonValue) {
   }
 }
 
+// The document is built as the parse goes; it must be the one nlohmann's own parse gives, member
+// order and repeated keys included, and a fault must say what nlohmann says.
+TEST(JsonParse, GivesTheDocumentAndTheFaultOfNlohmannsOwnParse) {
+  const char* kTexts[] = {
+      "null", "true", "-0", "18446744073709551615", "-9223372036854775808", "1.5e300", "\"a\\u00e9\"", "[]", "{}",
+      R"({"b":1,"a":[1,"x",null,{"c":{}}],"d":{"e":[[],[1],[1,2,3],[]]}})",
+      // Repeated keys: the first place, the last value.
+      R"({"k":1,"j":2,"k":{"x":3}})",
+      // Elements unlike the one before: bigger, smaller, of another kind.
+      R"([{"a":1},{"a":1,"b":2,"c":3},{},{"a":1},[1,2],{"z":0},[[1,2,3],[1],[]],"s",[{"q":1}]])",
+      R"({"long":")" "a string well past the short-string buffer of the library" R"("})",
+      " \t\n[1 , 2]\r\n",
+  };
+  for (const char* text : kTexts) {
+    SCOPED_TRACE(text);
+    const Json ours = Parse(text);
+    const Json theirs = Json::parse(text);
+    EXPECT_EQ(ours, theirs);
+    EXPECT_EQ(Dump(ours), Dump(theirs));
+  }
+  const char* kFaults[] = {"{\"a\":}", "[1,]", "1 2", "{\"a\":1}}", "[\"\\x\"]", "[1, tru]"};
+  for (const char* text : kFaults) {
+    SCOPED_TRACE(text);
+    std::string theirs;
+    try {
+      const Json accepted = Json::parse(text);
+      (void)accepted;
+    } catch (const nlohmann::json::exception& e) {
+      theirs = e.what();
+    }
+    ASSERT_FALSE(theirs.empty());
+    try {
+      (void)Parse(text);
+      ADD_FAILURE() << "accepted";
+    } catch (const JsonError& e) {
+      EXPECT_EQ(std::string(e.what()), "[Json] Parse() - " + theirs);
+    }
+  }
+}
+
 TEST(JsonParse, AcceptsAByteOrderMark) {
   EXPECT_EQ(Parse("\xEF\xBB\xBF{\"a\":1}")["a"].get<int>(), 1);
 }
@@ -280,6 +346,13 @@ TEST_F(JsonReadFile, ReadsAFileUpToTheCapAndAnswersNothingForNoFile) {
   EXPECT_EQ(ReadFile(Write(""), 0), std::optional<std::string>(""));
   EXPECT_EQ(ReadFile(dir_ / "missing.json"), std::nullopt);
   EXPECT_THROW(ReadFile(dir_), std::system_error) << "a folder is not a document";
+  const std::string large(300 * 1024, 'x');
+  EXPECT_EQ(ReadFile(Write(large, "large.json")), std::optional<std::string>(large));
+  // A file that says it is empty and is not: the text grows as it comes.
+  std::ifstream version("/proc/version", std::ios::binary);
+  const std::string expected((std::istreambuf_iterator<char>(version)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(ReadFile("/proc/version"), std::optional<std::string>(expected));
 }
 
 // A remote values file read from /dev/zero once read until memory ran out.

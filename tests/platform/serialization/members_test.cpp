@@ -239,6 +239,27 @@ TEST(SerializerPopulate, AbsentKeysKeepWhatTheObjectHeld) {
   EXPECT_EQ(s.nested, (PopupData{4, "n"}));
 }
 
+// The reader looks for each member where the one before it was found; the text may hold them in
+// any order, with keys it does not know in between.
+TEST(SerializerPopulate, MembersAreReadWhateverTheirOrderInTheText) {
+  const char* kTexts[] = {
+      R"({"rewADs":10,"vib":false,"ver":"2","list":[1],"nested":{"lvl":5,"tag":"x"}})",
+      R"({"nested":{"tag":"x","lvl":5},"list":[1],"ver":"2","vib":false,"rewADs":10})",
+      R"({"ver":"2","vi":0,"nested":{"lvl":5,"tag":"x"},"rewADs":10,"list":[1],"vib":false,"vibs":true})",
+  };
+  for (const char* text : kTexts) {
+    SCOPED_TRACE(text);
+    Settings s;
+    json::PopulateText(text, s);
+    EXPECT_EQ(s.rewADs, 10);
+    EXPECT_FALSE(s.vib);
+    EXPECT_EQ(s.ver, "2");
+    EXPECT_EQ(s.list, (std::vector<int>{1}));
+    EXPECT_EQ(s.map, (std::map<std::string, int>{{"keep", 1}}));
+    EXPECT_EQ(s.nested, (PopupData{5, "x"}));
+  }
+}
+
 TEST(SerializerPopulate, PresentListsAndMapsReplaceTheOldContent) {
   Settings s;
   json::PopulateText(R"({"list":[1],"map":{"new":2}})", s);

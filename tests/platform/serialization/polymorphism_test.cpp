@@ -204,6 +204,12 @@ TEST_F(Polymorphism, ReadingMakesAFreshObjectOfTheNamedType) {
   EXPECT_EQ(c->currency, "coins");
   json::PopulateText(R"({"reward":{"$type":"r_gift"}})", h);
   EXPECT_NE(dynamic_cast<GiftReward*>(h.reward.get()), nullptr);
+  // The writer puts the tag first; a file edited by hand may have it anywhere.
+  json::PopulateText(R"({"reward":{"amt":5,"$type":"r_curr"},"list":[{"amt":6,"$type":"r_gone"}]})", h);
+  c = dynamic_cast<CurrencyReward*>(h.reward.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->amount, 5);
+  EXPECT_TRUE(h.list.empty());
 }
 
 TEST_F(Polymorphism, UnknownTypeInAListDropsOnlyThatElement) {
