@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(g++ cmake ninja-build make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libssl-dev libglm-dev libbullet-dev libfmt-dev libcli11-dev
-  clang libclang-rt-dev)
+  clang libclang-rt-dev lld)
 JOBS=$(nproc 2>/dev/null || echo 4)
 
 install_missing() {
