@@ -67,9 +67,7 @@ void TextWriter::Key(std::string_view key) {
   std::size_t start = keys.StartOf(keysFrom_);
   for (std::size_t i = keysFrom_; i < keys.ends.size(); ++i) {
     const std::size_t end = keys.ends[i];
-    // The first byte tells most keys apart without a call.
-    if (end - start == key.size() &&
-        (key.empty() || (keys.text[start] == key[0] && keys.text.compare(start, key.size(), key) == 0))) {
+    if (detail::SameKey(std::string_view(keys.text).substr(start, end - start), key)) {
       throw std::logic_error("[JsonWriter] key '" + std::string(key) + "' is described twice");
     }
     start = end;

@@ -214,7 +214,7 @@ inline constexpr const char* kWriter = "[JsonWriter]";
 inline constexpr std::string_view kTypeKey = "$type";
 
 // Keys of one record mostly differ in length or first letter, which is told without a call.
-inline bool SameKey(const std::string& a, std::string_view b) {
+inline bool SameKey(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          (b.empty() || (a.front() == b.front() &&
                         std::char_traits<char>::compare(a.data() + 1, b.data() + 1, b.size() - 1) == 0));
