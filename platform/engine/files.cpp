@@ -1,6 +1,7 @@
 #include "platform/engine/files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -11,8 +12,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 
 namespace engine::files {
 
@@ -106,11 +110,92 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 std::atomic<unsigned long long> g_folder_syncs{0};
 thread_local FolderSyncBatch* t_batch = nullptr;
 
+// The spares, by target. A spare holds what its target held before the swap that made it one;
+// until a folder sync after that swap has returned, the disk may still name it the target, so it
+// is not written into before.
+class Spares {
+ public:
+  // The spare of `target` that may be written into, taken out of the list; empty when none.
+  std::string Take(const std::string& target) {
+    const std::lock_guard lock(lock_);
+    const auto it = spares_.find(target);
+    if (it == spares_.end() || !it->second.durable) return {};
+    std::string path = std::move(it->second.path);
+    spares_.erase(it);
+    return path;
+  }
+  // `path` now holds what `target` held; a target keeps one spare, the one it had first.
+  void Put(const std::string& target, std::string path) {
+    {
+      const std::lock_guard lock(lock_);
+      auto [it, added] = spares_.try_emplace(target);
+      if (added) {
+        it->second.path = std::move(path);
+        it->second.swap = ++swaps_;
+        it->second.folder = FolderOf(target).string();
+        return;
+      }
+    }
+    ::unlink(path.c_str());
+  }
+  // The number of the last swap made; a folder sync begun after it covers it.
+  unsigned long long LastSwap() {
+    const std::lock_guard lock(lock_);
+    return swaps_;
+  }
+  void SyncedUpTo(const std::filesystem::path& folder, unsigned long long swap) {
+    const std::string name = folder.string();
+    const std::lock_guard lock(lock_);
+    for (auto& [target, spare] : spares_) {
+      if (spare.swap <= swap && spare.folder == name) spare.durable = true;
+    }
+  }
+  void Drop(const std::string& target) {
+    const std::lock_guard lock(lock_);
+    const auto it = spares_.find(target);
+    if (it == spares_.end()) return;
+    ::unlink(it->second.path.c_str());
+    spares_.erase(it);
+  }
+  void DropAll() {
+    const std::lock_guard lock(lock_);
+    for (const auto& [target, spare] : spares_) ::unlink(spare.path.c_str());
+    spares_.clear();
+  }
+
+ private:
+  struct Spare {
+    std::string path;
+    std::string folder;
+    unsigned long long swap = 0;
+    bool durable = false;
+  };
+  std::mutex lock_;
+  std::unordered_map<std::string, Spare> spares_;
+  unsigned long long swaps_ = 0;
+};
+
+// Never destroyed: a write on a thread that outlives main may still reach it. A forked child
+// starts with none: its parent's spares are the parent's to write into and remove.
+std::atomic<Spares*> g_spares{nullptr};
+
+Spares& TheSpares() {
+  static const bool hooked = [] {
+    g_spares.store(new Spares);
+    std::atexit([] { g_spares.load()->DropAll(); });
+    ::pthread_atfork(nullptr, nullptr, [] { g_spares.store(new Spares); });
+    return true;
+  }();
+  (void)hooked;
+  return *g_spares.load();
+}
+
 // Makes the rename itself durable. The new content is already in place when this runs, so a
 // failure here does not undo the write; it is reported but not thrown.
 void SyncFolder(const std::filesystem::path& path) {
   const auto dir = FolderOf(path);
   g_folder_syncs.fetch_add(1);
+  const unsigned long long swap = TheSpares().LastSwap();
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   Fd guard(fd);
@@ -121,17 +206,63 @@ void SyncFolder(const std::filesystem::path& path) {
       std::fprintf(stderr, "[files] WriteAtomic('%s') - folder sync failed: %s\n", path.c_str(),
                    std::generic_category().message(errno).c_str());
     }
-    break;
+    return;
   }
+  TheSpares().SyncedUpTo(dir, swap);
+}
+
+// The spare of `target` opened for writing, when it may be written into; else it is removed.
+// `size` is what it holds.
+int OpenSpare(const std::string& target, std::string& spare, off_t& size) {
+  spare = TheSpares().Take(target);
+  if (spare.empty()) return -1;
+  const int fd = ::open(spare.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
+      (st.st_mode & 07777) == 0600) {
+    size = st.st_size;
+    return fd;
+  }
+  if (fd >= 0) ::close(fd);
+  ::unlink(spare.c_str());
+  spare.clear();
+  return -1;
+}
+
+bool WriteAllAt(int fd, std::string_view bytes, off_t held) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    at += static_cast<std::size_t>(n);
+  }
+  return held <= static_cast<off_t>(bytes.size()) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+}
+
+// Swaps the temporary with the target when the target is a plain file, so that the replaced
+// file is kept, not freed. False when it could not be swapped (the caller renames instead).
+bool SwapIn(const std::string& temp, const std::filesystem::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0;
 }
 
 }  // namespace
 
 void WriteAtomic(const std::filesystem::path& path, std::string_view bytes) {
-  const std::string temp = TemporaryNameFor(path);
-
-  const int raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (raw < 0) Fail(errno, "WriteAtomic", path, "cannot create the temporary file");
+  const std::string target = path.string();
+  std::string temp;
+  off_t held = 0;
+  int raw = OpenSpare(target, temp, held);
+  const bool reused = raw >= 0;
+  if (!reused) {
+    temp = TemporaryNameFor(path);
+    raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (raw < 0) Fail(errno, "WriteAtomic", path, "cannot create the temporary file");
+  }
   Fd fd(raw);
 
   auto abandon = [&](int err, const char* step) {
@@ -140,7 +271,7 @@ void WriteAtomic(const std::filesystem::path& path, std::string_view bytes) {
     Fail(err, "WriteAtomic", path, step);
   };
 
-  if (!WriteAllTo(fd.get(), bytes)) abandon(errno, "write failed");
+  if (!(reused ? WriteAllAt(fd.get(), bytes, held) : WriteAllTo(fd.get(), bytes))) abandon(errno, "write failed");
   while (::fsync(fd.get()) != 0) {
     if (errno != EINTR) abandon(errno, "flush to disk failed");
   }
@@ -149,7 +280,9 @@ void WriteAtomic(const std::filesystem::path& path, std::string_view bytes) {
     ::unlink(temp.c_str());
     Fail(err, "WriteAtomic", path, "close failed");
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+  if (SwapIn(temp, path)) {
+    TheSpares().Put(target, std::move(temp));
+  } else if (::rename(temp.c_str(), path.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
     Fail(err, "WriteAtomic", path, "cannot replace the file");
@@ -260,7 +393,10 @@ void Copy(const std::filesystem::path& from, const std::filesystem::path& to) {
   WriteAtomic(to, *bytes);
 }
 
+void ReleaseSpares() { TheSpares().DropAll(); }
+
 bool Remove(const std::filesystem::path& path) {
+  TheSpares().Drop(path.string());
   if (::unlink(path.c_str()) == 0) return true;
   if (errno == ENOENT) return false;
   Fail(errno, "Remove", path, "cannot remove");

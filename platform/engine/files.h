@@ -16,7 +16,18 @@ namespace engine::files {
 // this process and call, so several threads may write different targets at once. New files are
 // readable by the owner only. Throws std::system_error naming the path when any step fails; the
 // temporary is removed first.
+//
+// The file a write replaces is swapped into the temporary's name rather than deleted, and kept
+// there as the target's spare: the next write of the target, once the swap has reached the disk,
+// writes into it instead of a new file. A replace that frees nothing costs about half as much on
+// a disk that discards what is freed. A spare is reused only while it is a plain file of this
+// user, readable by the owner only and linked nowhere else; a target that is no plain file is
+// replaced as before. At most one spare per target; ReleaseSpares() and the end of the process
+// remove them, RemoveStaleTemporaries those of a process that died.
 void WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes the spares WriteAtomic keeps (those in use by a write on another thread excepted).
+void ReleaseSpares();
 
 // While one lives on a thread, that thread's WriteAtomic calls leave the sync of the folder (what
 // makes a replace itself survive a power cut) to the end of the outermost batch, once per folder:
@@ -61,7 +72,8 @@ bool Exists(const std::filesystem::path& path);
 // `from` is missing or unreadable, or when `to` cannot be written.
 void Copy(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Removes the file. False when there was none; throws on any other failure (a folder is refused).
+// Removes the file, and its spare. False when there was none; throws on any other failure (a
+// folder is refused).
 bool Remove(const std::filesystem::path& path);
 
 // `name` with each character a file name cannot hold replaced by "_" ("." and ".." become

@@ -184,6 +184,20 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   if (!dispatcher.needsCollision(o0, o1)) return;
   const btCollisionShape* s0 = o0->getCollisionShape();
   const btCollisionShape* s1 = o1->getCollisionShape();
+  // A pair met for the first time, or whose contacts the solver uses, is always tested.
+  if (pair.m_algorithm != nullptr && !dispatcher.needsResponse(o0, o1)) {
+    auto& d = static_cast<PhysicsWorld::Dispatcher&>(dispatcher);
+    PhysicsWorld::StillPair& last = d.still[{o0, o1}];
+    ++d.tested;
+    const bool still = last.step + 1 == d.step && last.shape0 == s0 && last.shape1 == s1 &&
+                       last.pose0 == o0->getWorldTransform() && last.pose1 == o1->getWorldTransform();
+    last.step = d.step;
+    if (still) return;
+    last.shape0 = s0;
+    last.shape1 = s1;
+    last.pose0 = o0->getWorldTransform();
+    last.pose1 = o1->getWorldTransform();
+  }
   if (!s0->isCompound() && !s1->isCompound() && InfoOf(s0) != nullptr && InfoOf(s1) != nullptr) {
     if (pair.m_algorithm != nullptr) {
       // Kept for its room: an array of Bullet's frees it on clear().
@@ -779,8 +793,14 @@ void PhysicsWorld::Step(float dt) {
     sweeps_.emplace_back(b, s.rigid->getWorldTransform().getOrigin());
   }
   stepping_ = true;
+  ++dispatcher_.step;
+  dispatcher_.tested = 0;
   dynamics_.stepSimulation(dt, 0, dt);
   stepping_ = false;
+  // Pairs that went are forgotten once they outnumber the ones still met.
+  if (dispatcher_.still.size() > 2 * dispatcher_.tested + 64) {
+    std::erase_if(dispatcher_.still, [step = dispatcher_.step](const auto& e) { return e.second.step != step; });
+  }
   for (const auto& [b, from] : sweeps_) Sweep(b, from);
   WriteBack();
   CollectPairs(pairsNow_);

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -174,6 +175,31 @@ class PhysicsWorld {
   struct Filter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
   };
+ public:
+  // What a pair whose contacts nothing solves was last brought up to date at: while neither side
+  // moves or changes shape, its contacts stay what they were, and the pair is not tested again.
+  struct StillPair {
+    std::uint64_t step = 0;
+    const btCollisionShape* shape0 = nullptr;
+    const btCollisionShape* shape1 = nullptr;
+    btTransform pose0;
+    btTransform pose1;
+  };
+  struct ObjectPairHash {
+    std::size_t operator()(const std::pair<const void*, const void*>& k) const {
+      const auto a = reinterpret_cast<std::uintptr_t>(k.first);
+      const auto b = reinterpret_cast<std::uintptr_t>(k.second);
+      return std::hash<std::uintptr_t>()(a * 31u + (b >> 4));
+    }
+  };
+  struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    std::uint64_t step = 0;  // counts the steps
+    std::size_t tested = 0;  // still pairs tested or passed over this step
+    std::unordered_map<std::pair<const void*, const void*>, StillPair, ObjectPairHash> still;
+  };
+
+ private:
   struct Contact {
     glm::vec3 point;
     glm::vec3 normal;  // from b towards a
@@ -231,7 +257,7 @@ class PhysicsWorld {
 
   Player* owner_;
   btDefaultCollisionConfiguration configuration_;
-  btCollisionDispatcher dispatcher_;
+  Dispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld dynamics_;

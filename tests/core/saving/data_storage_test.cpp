@@ -19,6 +19,7 @@
 #include "core/saving/failed_saves.h"
 #include "core/saving/json_data_storage.h"
 #include "core/saving/json_data_storage_dirty.h"
+#include "platform/engine/files.h"
 #include "platform/engine/log.h"
 #include "saving_test_support.h"
 
@@ -243,18 +244,29 @@ TEST_F(DataStorageTest, ALockedFileThatDecryptsButDoesNotParseIsSetAsideToo) {
   ExpectNoSecret(log);
 }
 
-TEST_F(DataStorageTest, ASaveLeavesNoTemporaryFileBehind) {
+// Beside the file, saves leave only the file they replaced, kept for the next save to write
+// into, and that goes when the spares are released.
+TEST_F(DataStorageTest, ASaveLeavesNoTemporaryFileBehindButTheSpareOfItsFile) {
   auto storage = Make();
+  auto others = [this] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      if (entry.path().filename() != "player.dat") names.push_back(entry.path().filename().string());
+    }
+    return names;
+  };
   for (int i = 0; i < 5; ++i) {
     storage->Data()->lvl = i;
     storage->Save();
+    EXPECT_LE(others().size(), 1u) << "after save " << i;
   }
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-    ++files;
-    EXPECT_EQ(entry.path().filename(), "player.dat");
-  }
-  EXPECT_EQ(files, 1);
+  const auto spare = others();
+  ASSERT_EQ(spare.size(), 1u);
+  EXPECT_EQ(spare[0].rfind("player.dat.tmp-" + std::to_string(::getpid()) + "-", 0), 0u) << spare[0];
+  engine::files::ReleaseSpares();
+  EXPECT_EQ(others(), std::vector<std::string>{});
+  EXPECT_TRUE(storage->Load(true));
+  EXPECT_EQ(storage->Data()->lvl, 4);
 }
 
 TEST_F(DataStorageTest, AnUnwritableTargetFailsTheSaveAndKeepsNothingHalfWritten) {

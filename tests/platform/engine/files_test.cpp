@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -30,8 +32,10 @@ class FilesTest : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  // Everything in the folder except the names given: leftovers of a write show up here.
+  // Everything in the folder except the names given, once the kept spares are gone: leftovers
+  // of a write show up here.
   std::vector<std::string> Others(const std::vector<std::string>& expected) const {
+    engine::files::ReleaseSpares();
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir_)) {
       const auto name = e.path().filename().string();
@@ -90,6 +94,171 @@ TEST_F(FilesTest, WriteAtomicMakesNewFilesPrivateToTheOwner) {
   struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// ---- WriteAtomic: the replaced file kept as the next write's temporary
+
+ino_t InodeOf(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The names in the folder that are temporaries of this process.
+std::vector<fs::path> OwnTemporaries(const fs::path& dir) {
+  const std::string mark = ".tmp-" + std::to_string(::getpid()) + "-";
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename().string().find(mark) != std::string::npos) out.push_back(e.path());
+  }
+  return out;
+}
+
+// The file a write replaces is kept beside the target and written into by the write after next
+// begins; whatever a write leaves, the target holds that write's bytes and nothing more.
+TEST_F(FilesTest, ReplacedFilesAreKeptAsOneSpareAndWrittenIntoAgain) {
+  const auto target = dir_ / "quests.dat";
+  engine::files::WriteAtomic(target, std::string(3000, 'a'));
+  const ino_t first = InodeOf(target);
+  engine::files::WriteAtomic(target, "second");
+  const ino_t second = InodeOf(target);
+  EXPECT_NE(second, first);
+  auto spares = OwnTemporaries(dir_);
+  ASSERT_EQ(spares.size(), 1u);
+  EXPECT_EQ(InodeOf(spares[0]), first);
+  EXPECT_EQ(engine::files::ReadAll(spares[0]).value(), std::string(3000, 'a'));
+
+  engine::files::WriteAtomic(target, "third, shorter than the first");
+  EXPECT_EQ(InodeOf(target), first) << "the spare is written into";
+  EXPECT_EQ(engine::files::ReadAll(target).value(), "third, shorter than the first");
+  engine::files::WriteAtomic(target, std::string(5000, 'd'));
+  EXPECT_EQ(InodeOf(target), second);
+  EXPECT_EQ(engine::files::ReadAll(target).value(), std::string(5000, 'd'));
+  EXPECT_EQ(OwnTemporaries(dir_).size(), 1u);
+
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_TRUE(Others({"quests.dat"}).empty()) << "released, the spare goes";
+  EXPECT_EQ(engine::files::ReadAll(target).value(), std::string(5000, 'd'));
+}
+
+// A spare is written into only when a write could have made it: a plain file of this user, for
+// the owner only, with no other name. Anything else is left to its other names, or removed.
+TEST_F(FilesTest, ASpareThatIsNotPrivateOrHasAnotherNameIsNeverWrittenInto) {
+  const auto target = dir_ / "player.dat";
+  const auto other = dir_ / "player-link.dat";
+  {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "shared", 6), 6);
+    ::close(fd);
+  }
+  ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+  ASSERT_EQ(::link(target.c_str(), other.c_str()), 0);
+  for (const char* bytes : {"one", "two", "three", "four"}) {
+    engine::files::WriteAtomic(target, bytes);
+    EXPECT_EQ(engine::files::ReadAll(target).value(), bytes);
+    EXPECT_EQ(engine::files::ReadAll(other).value(), "shared") << "after " << bytes;
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "after " << bytes;
+  }
+
+  // Made readable by others after the write that kept it, the spare is not reused.
+  const auto spares = OwnTemporaries(dir_);
+  ASSERT_EQ(spares.size(), 1u);
+  ASSERT_EQ(::chmod(spares[0].c_str(), 0644), 0);
+  const std::string held = engine::files::ReadAll(spares[0]).value();
+  // Held open, its inode cannot be handed to the next new file.
+  const int fd = ::open(spares[0].c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  const ino_t kept = InodeOf(spares[0]);
+  engine::files::WriteAtomic(target, "five");
+  EXPECT_NE(InodeOf(target), kept);
+  EXPECT_EQ(engine::files::ReadAll(target).value(), "five");
+  std::string after(64, '\0');
+  const ssize_t n = ::pread(fd, after.data(), after.size(), 0);
+  ::close(fd);
+  ASSERT_GE(n, 0);
+  after.resize(static_cast<std::size_t>(n));
+  EXPECT_EQ(after, held);
+  EXPECT_TRUE(Others({"player.dat", "player-link.dat"}).empty());
+}
+
+// Until the folder is synced after the swap, the disk may still name the spare the target: a
+// batch's second write of a target leaves it alone, and only a write after the batch uses it.
+TEST_F(FilesTest, ASpareIsNotWrittenIntoBeforeItsFolderIsSynced) {
+  const auto target = dir_ / "cmp.dat";
+  engine::files::WriteAtomic(target, "before the batch");
+  engine::files::ReleaseSpares();
+  const ino_t original = InodeOf(target);
+  {
+    const engine::files::FolderSyncBatch batch;
+    engine::files::WriteAtomic(target, "one");
+    engine::files::WriteAtomic(target, "two");
+    EXPECT_EQ(engine::files::ReadAll(target).value(), "two");
+    const auto spares = OwnTemporaries(dir_);
+    ASSERT_EQ(spares.size(), 1u);
+    EXPECT_EQ(InodeOf(spares[0]), original);
+    EXPECT_EQ(engine::files::ReadAll(spares[0]).value(), "before the batch");
+  }
+  engine::files::WriteAtomic(target, "after");
+  EXPECT_EQ(InodeOf(target), original);
+  EXPECT_EQ(engine::files::ReadAll(target).value(), "after");
+}
+
+// A target removed, or replaced by something that is no plain file, is written as a new file.
+TEST_F(FilesTest, RemovingATargetTakesItsSpareAndTheNextWriteMakesItAnew) {
+  const auto target = dir_ / "appdata.dat";
+  engine::files::WriteAtomic(target, "one");
+  engine::files::WriteAtomic(target, "two");
+  ASSERT_EQ(OwnTemporaries(dir_).size(), 1u);
+  EXPECT_TRUE(engine::files::Remove(target));
+  EXPECT_TRUE(OwnTemporaries(dir_).empty());
+  engine::files::WriteAtomic(target, "three");
+  EXPECT_EQ(engine::files::ReadAll(target).value(), "three");
+
+  // Removed behind its back, spare and all.
+  engine::files::WriteAtomic(target, "four");
+  for (const auto& p : OwnTemporaries(dir_)) fs::remove(p);
+  fs::remove(target);
+  engine::files::WriteAtomic(target, "five");
+  EXPECT_EQ(engine::files::ReadAll(target).value(), "five");
+
+  fs::remove(target);
+  fs::create_directory(target);
+  EXPECT_THROW(engine::files::WriteAtomic(target, "six"), std::system_error);
+  EXPECT_TRUE(fs::is_directory(target));
+  EXPECT_TRUE(Others({"appdata.dat"}).empty());
+}
+
+// The spares of a process that ends go with it; a forked child keeps none of its parent's.
+TEST_F(FilesTest, SparesGoWhenTheProcessEndsAndAChildDoesNotWriteIntoItsParents) {
+  const auto target = dir_ / "player.dat";
+  engine::files::WriteAtomic(target, "parent one");
+  engine::files::WriteAtomic(target, "parent two");
+  const auto parentSpares = OwnTemporaries(dir_);
+  ASSERT_EQ(parentSpares.size(), 1u);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    try {
+      for (int i = 0; i < 3; ++i) engine::files::WriteAtomic(target, "child " + std::to_string(i));
+      engine::files::WriteAtomic(dir_ / "child.dat", "a");
+      engine::files::WriteAtomic(dir_ / "child.dat", "b");
+    } catch (...) {
+      ::_exit(2);
+    }
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(engine::files::ReadAll(target).value(), "child 2");
+  EXPECT_EQ(engine::files::ReadAll(dir_ / "child.dat").value(), "b");
+  EXPECT_EQ(engine::files::ReadAll(parentSpares[0]).value(), "parent one");
+  EXPECT_TRUE(Others({"player.dat", "child.dat"}).empty());
 }
 
 // ---- WriteAtomic: failures leave the old state and clean up

@@ -11,6 +11,7 @@ namespace physicstest {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 using ::testing::IsEmpty;
 
 class Contacts : public PhysicsTest {
@@ -188,6 +189,52 @@ TEST_F(Contacts, KinematicBodyTouchesStaticAndKinematicOnes) {
   ball->GetTransform()->SetPosition({0.0f, 0.0f, 2.3f});
   Steps(1);
   EXPECT_THAT(Lines(seen), ElementsAre("ball exit wall", "ball enter post"));
+}
+
+// Pairs that nothing solves (kinematic against static or kinematic, anything against a trigger)
+// are not tested again while neither side moves or changes shape; they keep their contacts, and
+// the least move or change of either side is seen at the next step.
+TEST_F(Contacts, PairsAtRestKeepTheirContactsUntilEitherSideMovesOrChanges) {
+  Ground();
+  GameObject* brick = Box({0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), "brick", true);
+  brick->GetComponent<Rigidbody>()->SetIsKinematic(true);
+  GameObject* next = Box({1.0f, 0.5f, 0.0f}, glm::vec3(1.0f), "next", true);
+  next->GetComponent<Rigidbody>()->SetIsKinematic(true);
+  GameObject* zone = Box({0.0f, 1.0f, 0.0f}, glm::vec3(3.0f), "zone", false);
+  auto* zoneBox = zone->GetComponent<BoxCollider>();
+  zoneBox->SetIsTrigger(true);
+  Listen(brick, &seen);
+  Steps(1);
+  EXPECT_THAT(Lines(seen), UnorderedElementsAre("brick enter ground", "brick enter next", "brick trigger enter zone"));
+
+  seen.clear();
+  Steps(50);
+  EXPECT_THAT(Lines(seen), IsEmpty());
+
+  // The trigger's shape changes where it stands.
+  zoneBox->SetCenter({0.0f, 3.0f, 0.0f});
+  zoneBox->SetSize(glm::vec3(0.5f));
+  Steps(1);
+  EXPECT_THAT(Lines(seen), ElementsAre("brick trigger exit zone"));
+
+  // Lifted a little, the brick leaves the ground and keeps its neighbour.
+  seen.clear();
+  brick->GetTransform()->SetPosition({0.0f, 0.53f, 0.0f});
+  Steps(1);
+  EXPECT_THAT(Lines(seen), ElementsAre("brick exit ground"));
+
+  // The other side moved away and back, the brick still.
+  seen.clear();
+  next->GetTransform()->SetPosition({3.0f, 0.5f, 0.0f});
+  Steps(1);
+  EXPECT_THAT(Lines(seen), ElementsAre("brick exit next"));
+  Steps(20);
+  next->GetTransform()->SetPosition({1.0f, 0.53f, 0.0f});
+  Steps(1);
+  EXPECT_THAT(Lines(seen), ElementsAre("brick exit next", "brick enter next"));
+  seen.clear();
+  Steps(30);
+  EXPECT_THAT(Lines(seen), IsEmpty());
 }
 
 TEST_F(Contacts, BallAtRestOnTheGroundStaysInContactWhileAsleep) {
