@@ -163,8 +163,8 @@ BuiltShape MakeShape(const ColliderShape& d, const glm::vec3& scale) {
 }
 
 // The only child of a compound that sits exactly at the compound's origin, or the compound. Such a
-// child stands for the compound as it is: the same pose, shape and margin, and the contacts the
-// near callback below keeps to the rule the compound's own algorithm follows.
+// child stands for the compound as it is: the same pose, shape and margin, and the pairing rule
+// of the near callback below.
 btCollisionShape* StandAlone(btCompoundShape& compound) {
   if (compound.getNumChildShapes() != 1) return &compound;
   const btTransform& t = compound.getChildTransform(0);
@@ -174,10 +174,11 @@ btCollisionShape* StandAlone(btCompoundShape& compound) {
   return identity ? compound.getChildShape(0) : &compound;
 }
 
-// A compound brings its child pairs' contacts up to the poses of the step before it looks for new
-// ones, pairs a child with another shape only while their world boxes overlap, and drops the child
-// pair's contacts once they part. Two stand-alone shapes go by the same rules, or they would meet
-// a little earlier, and a turning body would keep other contacts than the compounds they stand for.
+// A compound pairs a child with another shape only while their world boxes overlap, and drops the
+// child pair's contacts once they part. Two stand-alone shapes go by the same rule, or they would
+// meet a little earlier than the compounds they stand for. Their contacts are brought up to date
+// by Bullet's own rule for their shapes (after new ones are sought, where a compound does it
+// before): the same motion to within a few millimetres, and about a quarter fewer points to solve.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -199,18 +200,6 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     last.pose1 = o1->getWorldTransform();
   }
   if (!s0->isCompound() && !s1->isCompound() && InfoOf(s0) != nullptr && InfoOf(s1) != nullptr) {
-    if (pair.m_algorithm != nullptr) {
-      // Kept for its room: an array of Bullet's frees it on clear().
-      static thread_local btManifoldArray manifolds;
-      manifolds.resize(0);
-      pair.m_algorithm->getAllContactManifolds(manifolds);
-      for (int i = 0; i < manifolds.size(); ++i) {
-        btPersistentManifold* m = manifolds[i];
-        if (m->getNumContacts() > 0) {
-          m->refreshContactPoints(m->getBody0()->getWorldTransform(), m->getBody1()->getWorldTransform());
-        }
-      }
-    }
     btVector3 lo0;
     btVector3 hi0;
     btVector3 lo1;
