@@ -115,6 +115,10 @@ thread_local FolderSyncBatch* t_batch = nullptr;
 // is not written into before.
 class Spares {
  public:
+  Spares() = default;
+  // A forked child's own list; the parent's stays reachable, never used.
+  explicit Spares(Spares* parents) : parents_(parents) {}
+
   // The spare of `target` that may be written into, taken out of the list; empty when none.
   std::string Take(const std::string& target) {
     const std::lock_guard lock(lock_);
@@ -173,6 +177,7 @@ class Spares {
   std::mutex lock_;
   std::unordered_map<std::string, Spare> spares_;
   unsigned long long swaps_ = 0;
+  Spares* parents_ = nullptr;
 };
 
 // Never destroyed: a write on a thread that outlives main may still reach it. A forked child
@@ -183,7 +188,7 @@ Spares& TheSpares() {
   static const bool hooked = [] {
     g_spares.store(new Spares);
     std::atexit([] { g_spares.load()->DropAll(); });
-    ::pthread_atfork(nullptr, nullptr, [] { g_spares.store(new Spares); });
+    ::pthread_atfork(nullptr, nullptr, [] { g_spares.store(new Spares(g_spares.load())); });
     return true;
   }();
   (void)hooked;
