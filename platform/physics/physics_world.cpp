@@ -174,6 +174,52 @@ btCollisionShape* StandAlone(btCompoundShape& compound) {
   return identity ? compound.getChildShape(0) : &compound;
 }
 
+// True when `other`, one shape, lies in the trigger box `trigger` deeper than the contact offset
+// and the pair touched at the last step: it touches now, whatever the contact test would add.
+bool DeepInTrigger(const btCollisionObject* trigger, const btCollisionObject* other, btCollisionAlgorithm* algorithm) {
+  btTransform frame = trigger->getWorldTransform();
+  const btCollisionShape* shape = trigger->getCollisionShape();
+  if (shape->isCompound()) {
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (compound->getNumChildShapes() != 1) return false;
+    shape = compound->getChildShape(0);
+    frame = frame * compound->getChildTransform(0);
+  }
+  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const auto* box = static_cast<const btBoxShape*>(shape);
+  const ChildInfo* info = InfoOf(box);
+  if (info == nullptr || !info->trigger) return false;
+  const btCollisionShape* otherShape = other->getCollisionShape();
+  if (otherShape->isCompound() && static_cast<const btCompoundShape*>(otherShape)->getNumChildShapes() != 1) {
+    return false;
+  }
+  const btBroadphaseProxy* proxy = other->getBroadphaseHandle();
+  if (proxy == nullptr) return false;
+  const btVector3 half = box->getHalfExtentsWithMargin() - btVector3(2.0f, 2.0f, 2.0f) * kContactOffset;
+  if (half.x() <= 0.0f || half.y() <= 0.0f || half.z() <= 0.0f) return false;
+  // Its broadphase box holds it with room to spare; all eight corners inside hold it all.
+  const btVector3& lo = proxy->m_aabbMin;
+  const btVector3& hi = proxy->m_aabbMax;
+  for (int corner = 0; corner < 8; ++corner) {
+    const btVector3 at((corner & 1) != 0 ? hi.x() : lo.x(), (corner & 2) != 0 ? hi.y() : lo.y(),
+                       (corner & 4) != 0 ? hi.z() : lo.z());
+    const btVector3 local = frame.invXform(at);
+    if (std::abs(local.x()) > half.x() || std::abs(local.y()) > half.y() || std::abs(local.z()) > half.z()) {
+      return false;
+    }
+  }
+  static thread_local btManifoldArray manifolds;
+  manifolds.resize(0);
+  algorithm->getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i) {
+    const btPersistentManifold* m = manifolds[i];
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      if (m->getContactPoint(j).getDistance() <= kContactOffset) return true;
+    }
+  }
+  return false;
+}
+
 // A compound pairs a child with another shape only while their world boxes overlap, and drops the
 // child pair's contacts once they part. Two stand-alone shapes go by the same rule, or they would
 // meet a little earlier than the compounds they stand for. Their contacts are brought up to date
@@ -198,6 +244,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     last.shape1 = s1;
     last.pose0 = o0->getWorldTransform();
     last.pose1 = o1->getWorldTransform();
+    if (DeepInTrigger(o0, o1, pair.m_algorithm) || DeepInTrigger(o1, o0, pair.m_algorithm)) return;
   }
   if (!s0->isCompound() && !s1->isCompound() && InfoOf(s0) != nullptr && InfoOf(s1) != nullptr) {
     btVector3 lo0;

@@ -15,6 +15,8 @@
 // actors they belong to, actors whose colliders, sizes, scales or layers changed are rebuilt, and
 // objects moved from code are teleported. Nothing is changed while Bullet steps. Scales are read
 // back from world matrices and drift by rounding as objects turn: only a real change rebuilds.
+// A pair whose contacts nothing solves keeps them untested while neither side moves, and a shape
+// deep inside a trigger box is in it without a test.
 
 #include <cmath>
 #include <cstdint>

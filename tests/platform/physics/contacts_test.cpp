@@ -237,6 +237,56 @@ TEST_F(Contacts, PairsAtRestKeepTheirContactsUntilEitherSideMovesOrChanges) {
   EXPECT_THAT(Lines(seen), IsEmpty());
 }
 
+// A body deep inside a trigger box stays in it without its contact being worked out again; it
+// leaves when it crosses a side of the box, turned or not, and not before.
+TEST_F(Contacts, ABodyDeepInATriggerStaysInItUntilItCrossesASide) {
+  Ground();
+  GameObject* zone = Box({0.0f, 1.5f, 0.0f}, {4.0f, 5.0f, 4.0f}, "zone", false);
+  zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+  GameObject* ball = Ball({0.0f, 3.0f, 0.0f}, 0.25f);
+  Listen(ball, &seen);
+  Steps(1);
+  EXPECT_THAT(Lines(seen), ElementsAre("ball trigger enter zone"));
+  Seconds(2.0f);
+  EXPECT_THAT(Lines(seen), ElementsAre("ball trigger enter zone", "ball enter ground"));
+
+  // Rolled out across the side at x = 2: the exit comes as the ball leaves the box.
+  seen.clear();
+  ball->GetComponent<Rigidbody>()->SetVelocity({3.0f, 0.0f, 0.0f});
+  float exitX = 0.0f;
+  for (int i = 0; i < 150 && seen.empty(); ++i) {
+    Steps(1);
+    exitX = ball->GetTransform()->position().x;
+  }
+  ASSERT_THAT(Lines(seen), ElementsAre("ball trigger exit zone"));
+  EXPECT_GT(exitX, 2.2f);
+  EXPECT_LT(exitX, 2.4f);
+}
+
+TEST_F(Contacts, AKinematicBodyLeavesATurnedTriggerWhereItsBoxEndsNotWhereItsBoundsDo) {
+  GameObject* zone = Box({0.0f, 0.0f, 0.0f}, glm::vec3(4.0f), "zone", false);
+  zone->GetTransform()->SetRotation(engine::Euler(0.0f, 45.0f, 0.0f));
+  zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+  GameObject* ball = Ball({0.0f, 0.0f, 0.0f}, 0.1f);
+  ball->GetComponent<Rigidbody>()->SetIsKinematic(true);
+  Listen(ball, &seen);
+  Steps(3);
+  EXPECT_THAT(Lines(seen), ElementsAre("ball trigger enter zone"));
+
+  // Still inside, near a corner of the turned box.
+  seen.clear();
+  ball->GetTransform()->SetPosition({2.3f, 0.0f, 0.0f});
+  Steps(3);
+  EXPECT_THAT(Lines(seen), IsEmpty());
+  // Inside the box's world bounds, outside the box itself.
+  ball->GetTransform()->SetPosition({1.9f, 0.0f, 1.9f});
+  Steps(1);
+  EXPECT_THAT(Lines(seen), ElementsAre("ball trigger exit zone"));
+  ball->GetTransform()->SetPosition({0.5f, 0.0f, 0.0f});
+  Steps(1);
+  EXPECT_THAT(Lines(seen), ElementsAre("ball trigger exit zone", "ball trigger enter zone"));
+}
+
 TEST_F(Contacts, BallAtRestOnTheGroundStaysInContactWhileAsleep) {
   GameObject* ground = Ground();
   Listen(ground, &seen);
