@@ -260,7 +260,7 @@ void BM_PhysicsTurningUnderScaledParents(benchmark::State& state) {
   state.counters["bullet_us"] = bullet / n;
   state.counters["bullet_compounds_us"] = bulletCompounds / n;
   state.counters["ratio"] = layer / bullet;
-  // Contact points a step: bare boxes keep fewer than compounds, and the layer keeps the compounds'.
+  // Contact points a step: bare boxes keep fewer than compounds, and the layer keeps the boxes'.
   state.counters["layer_points"] = layerPoints / n;
   state.counters["bullet_points"] = bulletPoints / n;
   state.counters["bullet_compounds_points"] = bulletCompoundsPoints / n;

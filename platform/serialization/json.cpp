@@ -353,7 +353,7 @@ class BoundedDocumentBuilder {
     // A repeated key keeps its first place and takes the last value, as in nlohmann's parse.
     auto& members = open_.back()->get_ref<Json::object_t&>();
     for (auto& member : members) {
-      if (member.first.size() == name.size() && member.first == name) {
+      if (member.first == name) {
         member_ = &member.second;
         return true;
       }

@@ -81,9 +81,9 @@ void Visit(const GameObject* go, Canvas* owner, bool canvasesEnabled, int& depth
 
 std::vector<DrawnGraphic> DrawnGraphics(const Canvas* root) {
   std::vector<DrawnGraphic> out;
+  // Active and enabled: its object is active in the hierarchy, as Visit wants.
   if (root == nullptr || !root->IsActiveAndEnabled() || !root->isRootCanvas()) return out;
   int depth = 0;
-  if (!root->GetGameObject()->activeInHierarchy()) return out;
   Visit(root->GetGameObject(), const_cast<Canvas*>(root), true, depth, out);
   return out;
 }
